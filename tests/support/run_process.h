@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trackmap::test {
+
+struct ProcessResult {
+    int exitCode = 0;
+    std::string out;  // bytes the program wrote to standard output
+    std::string err;  // and to standard error
+};
+
+// What a tool's "exit code -1" looks like to its caller on this platform.
+#ifdef _WIN32
+constexpr int kExitMinusOne = -1;
+#else
+constexpr int kExitMinusOne = 255;
+#endif
+
+// Runs a program built by this project with the given arguments in `workDir`
+// and waits for it. Output is collected through files, so no pipe can fill.
+ProcessResult RunTool(const std::string& program, const std::vector<std::wstring>& arguments,
+                      const std::wstring& workDir);
+
+}  // namespace trackmap::test

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <locale>
+
+#include "support/test_paths.h"
+#include "trackmap/geo.h"
+#include "trackmap/platform/file.h"
+#include "trackmap/text/line_reader.h"
+#include "trackmap/text/number_text.h"
+#include "trackmap/text/utf8.h"
+
+namespace trackmap {
+namespace {
+
+TEST(FormatGeneral, MatchesPrintfGeneralFormat)
+{
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {55.123456789012345, 12, "55.123456789"},
+        {39000.25, 12, "39000.25"},
+        {0.0, 12, "0"},
+        {-0.0, 12, "-0"},
+        {0.0001, 12, "0.0001"},
+        {0.00001234, 12, "1.234e-05"},
+        {1e12, 12, "1e+12"},
+        {999999999999.0, 12, "999999999999"},
+        {1.5, 6, "1.5"},
+        {1234567.0, 6, "1.23457e+06"},
+        {37.5, 8, "37.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatGeneral(c.value, c.digits), c.text) << c.value;
+}
+
+TEST(ParseClassicDouble, ReadsWhatAClassicStreamReads)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+        size_t consumed;
+    } cases[] = {
+        {"55.5", true, 55.5, 4},
+        {"  -37.25,rest", true, -37.25, 8},
+        {"+4", true, 4.0, 2},
+        {"1e3x", true, 1000.0, 3},
+        {"1.", true, 1.0, 2},
+        {".5", true, 0.5, 2},
+        {"2E-2", true, 0.02, 4},
+        {"50m", true, 50.0, 2},
+        {"", false, 0, 0},
+        {"abc", false, 0, 0},
+        {"-", false, 0, 1},
+        {".", false, 0, 1},
+        {"1e", false, 0, 2},
+        {"1e+", false, 0, 3},
+        {"inf", false, 0, 0},
+        {"1e999", false, 0, 5},
+    };
+    for (const auto& c : cases) {
+        const char* pos = c.text;
+        double value = -1.0;
+        EXPECT_EQ(ParseClassicDouble(pos, c.text + std::strlen(c.text), value), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(value, c.value) << c.text;
+        else
+            EXPECT_EQ(value, -1.0) << c.text;
+        EXPECT_EQ(static_cast<size_t>(pos - c.text), c.consumed) << c.text;
+    }
+}
+
+TEST(ParseClassicDouble, WideTextReadsTheSame)
+{
+    const wchar_t text[] = L" 120.75tail";
+    const wchar_t* pos = text;
+    double value = 0;
+    ASSERT_TRUE(ParseClassicDouble(pos, text + 11, value));
+    EXPECT_EQ(value, 120.75);
+    EXPECT_EQ(pos, text + 7);
+}
+
+// Files and the console keep the full stop under a locale with a decimal comma.
+TEST(NumberText, IgnoresTheUserLocale)
+{
+    const char* chosen = std::setlocale(LC_ALL, "ru_RU.UTF-8");
+    if (!chosen)
+        GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
+    std::locale::global(std::locale(""));
+    EXPECT_EQ(FormatGeneral(1.5, 12), "1.5");
+    const char text[] = "2.25";
+    const char* pos = text;
+    double value = 0;
+    EXPECT_TRUE(ParseClassicDouble(pos, text + 4, value));
+    EXPECT_EQ(value, 2.25);
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(Utf8, RoundTripsTextAndInvalidBytes)
+{
+    EXPECT_EQ(Utf8ToWide("Trassa \xd0\x9c\xd0\xba"), L"Trassa \u041c\u043a");
+    EXPECT_EQ(WideToUtf8(L"\u041c\u043a \U0001F600"), "\xd0\x9c\xd0\xba \xf0\x9f\x98\x80");
+    const std::string invalid = "a\xff\xc0\x80z\xe2\x82";
+    EXPECT_EQ(WideToUtf8(Utf8ToWide(invalid)), invalid);
+}
+
+TEST(LineReader, SplitsLinesOfAnyLength)
+{
+    const std::wstring dir = test::MakeTempDir("line_reader");
+    const std::string longLine(200000, 'x');
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"\n\n", {"", ""}},
+        {"a\r\r\n", {"a\r"}},
+        {"x\r", {"x"}},
+        {longLine + "\r\n" + "end", {longLine, "end"}},
+    };
+    for (const auto& c : cases) {
+        const std::wstring name = dir + L"/lines.txt";
+        test::WriteFileBytes(name, c.bytes);
+        FilePtr file = OpenFile(name, "rb");
+        ASSERT_TRUE(file);
+        LineReader reader(file.get());
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.Next(line))
+            lines.emplace_back(line);
+        EXPECT_EQ(lines, c.lines) << c.bytes.size();
+    }
+}
+
+TEST(MakeSegment, PutsTheLesserEndFirst)
+{
+    struct Case {
+        Point p, q, a, b;
+    } cases[] = {
+        {{10, 5}, {9, 7}, {9, 7}, {10, 5}},
+        {{10, 7}, {10, 5}, {10, 5}, {10, 7}},
+        {{1, 2}, {1, 2}, {1, 2}, {1, 2}},
+        {{-3, 0}, {2, 0}, {-3, 0}, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        const Segment s = MakeSegment(c.p, c.q);
+        EXPECT_EQ(s.a.lat, c.a.lat);
+        EXPECT_EQ(s.a.lng, c.a.lng);
+        EXPECT_EQ(s.b.lat, c.b.lat);
+        EXPECT_EQ(s.b.lng, c.b.lng);
+    }
+}
+
+}  // namespace
+}  // namespace trackmap

@@ -1,0 +1,115 @@
+#include "binary_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "trackmap/text/utf8.h"
+#endif
+
+namespace trackmap {
+
+BinaryFile::~BinaryFile() { Close(); }
+
+#ifdef _WIN32
+
+bool BinaryFile::Open(const std::wstring& name)
+{
+    Close();
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    handle_ = h;
+    return true;
+}
+
+bool BinaryFile::IsOpen() const { return handle_ != nullptr; }
+
+void BinaryFile::Close()
+{
+    if (handle_)
+        CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+
+std::uint64_t BinaryFile::Size() const
+{
+    LARGE_INTEGER size;
+    if (!handle_ || !GetFileSizeEx(static_cast<HANDLE>(handle_), &size))
+        return 0;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+size_t BinaryFile::ReadAt(std::uint64_t offset, void* buffer, size_t count) const
+{
+    if (!handle_)
+        return 0;
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(static_cast<HANDLE>(handle_), position, nullptr, FILE_BEGIN))
+        return 0;
+    size_t total = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (total < count) {
+        const DWORD chunk = static_cast<DWORD>(count - total > 0x40000000 ? 0x40000000 : count - total);
+        DWORD got = 0;
+        if (!ReadFile(static_cast<HANDLE>(handle_), out + total, chunk, &got, nullptr) || got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+#else
+
+bool BinaryFile::Open(const std::wstring& name)
+{
+    Close();
+    fd_ = ::open(WideToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool BinaryFile::IsOpen() const { return fd_ >= 0; }
+
+void BinaryFile::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::uint64_t BinaryFile::Size() const
+{
+    struct stat info;
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+size_t BinaryFile::ReadAt(std::uint64_t offset, void* buffer, size_t count) const
+{
+    size_t total = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (fd_ >= 0 && total < count) {
+        const ssize_t got = ::pread(fd_, out + total, count - total, static_cast<off_t>(offset + total));
+        if (got <= 0)
+            break;
+        total += static_cast<size_t>(got);
+    }
+    return total;
+}
+
+#endif
+
+}  // namespace trackmap

@@ -1,0 +1,162 @@
+#include "console.h"
+
+#include <cstdio>
+
+#include "trackmap/text/number_text.h"
+#include "trackmap/text/utf8.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace trackmap {
+
+namespace {
+
+std::FILE* StreamOf(ConsoleStream stream) { return stream == ConsoleStream::Out ? stdout : stderr; }
+
+#ifdef _WIN32
+
+std::wstring FromCodePage(std::string_view bytes, UINT codePage)
+{
+    if (bytes.empty())
+        return {};
+    const int length = static_cast<int>(bytes.size());
+    const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+    std::wstring out(static_cast<size_t>(needed > 0 ? needed : 0), L'\0');
+    if (needed > 0)
+        MultiByteToWideChar(codePage, 0, bytes.data(), length, &out[0], needed);
+    return out;
+}
+
+std::string ToCodePage(std::wstring_view text, UINT codePage)
+{
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
+    if (needed > 0)
+        WideCharToMultiByte(codePage, 0, text.data(), length, &out[0], needed, nullptr, nullptr);
+    return out;
+}
+
+// A real console takes wide text directly; redirected output gets the
+// console's code page, which is what a batch file or a pipe expects.
+class StandardSink : public ConsoleSink {
+public:
+    void Write(ConsoleStream stream, std::string_view bytes, bool wide) override
+    {
+        std::FILE* file = StreamOf(stream);
+        HANDLE handle = GetStdHandle(stream == ConsoleStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+        DWORD mode = 0;
+        if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+            std::fflush(file);
+            const std::wstring text = wide ? FromCodePage(bytes, CP_UTF8) : FromCodePage(bytes, CP_ACP);
+            DWORD written = 0;
+            WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            return;
+        }
+        if (stream == ConsoleStream::Err)
+            std::fflush(stdout);
+        if (wide) {
+            UINT codePage = GetConsoleOutputCP();
+            const std::string text = ToCodePage(FromCodePage(bytes, CP_UTF8), codePage ? codePage : CP_OEMCP);
+            std::fwrite(text.data(), 1, text.size(), file);
+        } else {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+        }
+    }
+    void Flush() override
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+};
+
+#else
+
+class StandardSink : public ConsoleSink {
+public:
+    void Write(ConsoleStream stream, std::string_view bytes, bool) override
+    {
+        std::FILE* file = StreamOf(stream);
+        // stderr is unbuffered: what stdout holds must come out first.
+        if (stream == ConsoleStream::Err)
+            std::fflush(stdout);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        // Progress lines end in a carriage return; show them at once on a
+        // terminal, but do not pay a write per line into a pipe or file.
+        if (stream == ConsoleStream::Out && IsTerminal())
+            std::fflush(file);
+    }
+    void Flush() override
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+
+private:
+    static bool IsTerminal()
+    {
+        static const bool terminal = isatty(fileno(stdout)) != 0;
+        return terminal;
+    }
+};
+
+#endif
+
+StandardSink standardSink;
+ConsoleSink* currentSink = &standardSink;
+
+}  // namespace
+
+ConsoleSink* SetConsoleSink(ConsoleSink* sink)
+{
+    ConsoleSink* previous = currentSink;
+    currentSink = sink ? sink : &standardSink;
+    return previous;
+}
+
+void ConsoleWriter::Emit(std::string_view utf8) { currentSink->Write(stream_, utf8, wide_); }
+
+ConsoleWriter& ConsoleWriter::operator<<(std::wstring_view text)
+{
+    Emit(WideToUtf8(text));
+    return *this;
+}
+
+ConsoleWriter& ConsoleWriter::operator<<(std::string_view bytes)
+{
+    Emit(bytes);
+    return *this;
+}
+
+ConsoleWriter& ConsoleWriter::operator<<(long long value)
+{
+    Emit(std::to_string(value));
+    return *this;
+}
+
+ConsoleWriter& ConsoleWriter::operator<<(unsigned long long value)
+{
+    Emit(std::to_string(value));
+    return *this;
+}
+
+ConsoleWriter& ConsoleWriter::operator<<(double value)
+{
+    Emit(FormatGeneral(value, 6));
+    return *this;
+}
+
+ConsoleWriter WideOut() { return ConsoleWriter(ConsoleStream::Out, true); }
+ConsoleWriter NarrowOut() { return ConsoleWriter(ConsoleStream::Out, false); }
+ConsoleWriter NarrowErr() { return ConsoleWriter(ConsoleStream::Err, false); }
+
+void FlushConsole() { currentSink->Flush(); }
+
+}  // namespace trackmap

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace trackmap {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file by its wide name. Always binary: text files are written with
+// CR LF by their writers and read with the CR dropped, so they come out the
+// same on every platform. `mode` is a stdio mode such as "rb", "wb", "ab".
+FilePtr OpenFile(const std::wstring& name, const char* mode);
+
+// True when the file exists and can be opened for reading and writing.
+bool CanOpenForUpdate(const std::wstring& name);
+
+// Whole-file writes, for writers that keep their own buffer.
+inline bool WriteBytes(std::FILE* file, std::string_view bytes)
+{
+    return file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+}  // namespace trackmap

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trackmap {
+
+// Reads 8-bit text line by line, lines of any length. A line ends at the line
+// feed; a carriage return before it is not part of the line. A last line
+// without a line break is still a line; the empty remainder after the last
+// line break is not.
+class LineReader {
+public:
+    explicit LineReader(std::FILE* file);
+
+    // The view stays valid until the next call.
+    bool Next(std::string_view& line);
+
+private:
+    bool Fill();
+
+    std::FILE* file_;
+    std::vector<char> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    std::string long_;  // a line that straddles buffer refills
+    bool eof_ = false;
+};
+
+}  // namespace trackmap
