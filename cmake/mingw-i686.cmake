@@ -7,6 +7,12 @@ find_program(CMAKE_C_COMPILER NAMES ${TRACKMAP_MINGW_PREFIX}-gcc-posix ${TRACKMA
 find_program(CMAKE_CXX_COMPILER NAMES ${TRACKMAP_MINGW_PREFIX}-g++-posix ${TRACKMAP_MINGW_PREFIX}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${TRACKMAP_MINGW_PREFIX}-windres)
 
+# SSE2 arithmetic rounds every double operation as the native build does; the
+# x87 default keeps excess precision in registers, so results would depend on
+# how the optimiser spills them.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 set(CMAKE_FIND_ROOT_PATH /usr/${TRACKMAP_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
