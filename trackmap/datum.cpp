@@ -13,8 +13,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kArcSecondsPerRadian = 206264.8062;
 constexpr const Ellipsoid& kWgs84 = ellipsoidTable[27];
 
-// OziExplorer writes these for the Pulkovo datum it converts by the state
-// standard; the table knows that datum by one name only.
+// Track files name the Pulkovo 1942 datum in three ways; the table knows it
+// by one. Whole lines only: a trailing blank is not an alias.
 constexpr const char* kPulkovoAliases[] = {"Pulkovo 1942 (2)", "Pulkovo 1942"};
 constexpr const char* kPulkovoName = "Pulkovo 1942 (1)";
 
@@ -40,9 +40,10 @@ struct Molodensky {
         radiusN = a / std::sqrt(w);
         radiusM = a * (1 - e2) / (std::sqrt(w) * w);
 
-        const double bracket = (radiusN / a) * e2 * sinB * cosB * deltaA
-                               + (radiusN * radiusN / (a * a) + 1) * radiusN * sinB * cosB * deltaE2 / 2
-                               - (datum.dx * cosL + datum.dy * sinL) * sinB + datum.dz * cosB;
+        const double bracket =
+            (radiusN / a) * e2 * sinB * cosB * deltaA
+            + (radiusN * radiusN / (a * a) + 1) * radiusN * sinB * cosB * deltaE2 / 2
+            - (datum.dx * cosL + datum.dy * sinL) * sinB + datum.dz * cosB;
         // Arc seconds, before the rotation and scale terms.
         deltaB = kArcSecondsPerRadian / (radiusM + datum.H) * bracket;
         deltaL = kArcSecondsPerRadian / ((radiusN + datum.H) * cosB)
