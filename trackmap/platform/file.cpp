@@ -1,8 +1,12 @@
 #include "file.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <cwchar>
 #else
+#include <sys/stat.h>
+
 #include "trackmap/text/utf8.h"
 #endif
 
@@ -22,5 +26,49 @@ bool CanOpenForUpdate(const std::wstring& name)
 {
     return OpenFile(name, "r+b") != nullptr;
 }
+
+#ifdef _WIN32
+
+namespace {
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+};
+
+bool IdentityOf(const std::wstring& name, FileIdentity& identity)
+{
+    // No access rights asked for: only the file's identity is read, and a
+    // file another program holds open still answers.
+    HANDLE handle = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (known)
+        identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return known;
+}
+}  // namespace
+
+bool IsSameFile(const std::wstring& first, const std::wstring& second)
+{
+    FileIdentity a, b;
+    return IdentityOf(first, a) && IdentityOf(second, b) && a.volume == b.volume
+        && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
+}
+
+#else
+
+bool IsSameFile(const std::wstring& first, const std::wstring& second)
+{
+    struct stat a, b;
+    return stat(WideToUtf8(first).c_str(), &a) == 0 && stat(WideToUtf8(second).c_str(), &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+#endif
 
 }  // namespace trackmap
