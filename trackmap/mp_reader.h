@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "acceptors.h"
+
+namespace trackmap {
+
+// What ReadMpFile reads and where it delivers: polylines go to `tracks` and
+// `map`, point objects to `points` and `map`. Acceptors are borrowed; any of
+// them may be null, and only those set are called.
+struct MpReader {
+    explicit MpReader(const std::wstring& name) : fileName(name) {}
+
+    std::wstring fileName;
+    ITrackAcceptor* tracks = nullptr;
+    IPointAcceptor* points = nullptr;
+    IMapAcceptor* map = nullptr;
+};
+
+// Reads a Polish-format map (.mp) from start to end. Coordinates are taken
+// as stored. Each point section read is counted program-wide and the count
+// written to the narrow standard output.
+void ReadMpFile(const MpReader& reader);
+
+// One wide character per byte of the label, same numeric value, at most the
+// first kMaxWideLabelChars of them.
+constexpr size_t kMaxWideLabelChars = 999;
+std::wstring WidenLabel(const char* label);
+
+}  // namespace trackmap

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "acceptors.h"
+#include "platform/file.h"
+
+namespace trackmap {
+
+// Writes an OziExplorer track file (.plt): six header lines naming WGS 84,
+// then one line per point. The file is complete once the writer is destroyed.
+class PLTWriter : public ITrackAcceptor {
+public:
+    // `trackColour` goes into the header; with `append` an existing file is
+    // extended without a new header (see OpenOutputFile).
+    PLTWriter(const std::wstring& fileName, int trackColour, bool append = false);
+
+    void BeginTrack(int type, const char* label, double speed) override;
+    void AddPoint(const Point& point, double time) override;
+
+private:
+    FilePtr file;
+    int newSegment = 1;  // the break flag of the next point line
+    std::string line;    // reused for every point line
+};
+
+}  // namespace trackmap
