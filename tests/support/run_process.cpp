@@ -43,6 +43,17 @@ std::wstring Quote(const std::wstring& argument)
     return quoted + L"\"";
 }
 
+std::string WithLineFeeds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    }
+    return out;
+}
+
 HANDLE CreateInheritable(const std::wstring& name)
 {
     SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
@@ -82,8 +93,8 @@ ProcessResult RunTool(const std::string& program, const std::vector<std::wstring
     CloseHandle(process.hProcess);
     ProcessResult result;
     result.exitCode = static_cast<int>(code);
-    result.out = ReadFileBytes(outName);
-    result.err = ReadFileBytes(errName);
+    result.out = WithLineFeeds(ReadFileBytes(outName));
+    result.err = WithLineFeeds(ReadFileBytes(errName));
     DeleteFileW(outName.c_str());
     DeleteFileW(errName.c_str());
     return result;

@@ -20,6 +20,8 @@ constexpr int kExitMinusOne = 255;
 
 // Runs a program built by this project with the given arguments in `workDir`
 // and waits for it. Output is collected through files, so no pipe can fill.
+// On Windows the runtime's text-mode streams write every line end as CR LF;
+// those come back as LF, so that one expectation serves both platforms.
 ProcessResult RunTool(const std::string& program, const std::vector<std::wstring>& arguments,
                       const std::wstring& workDir);
 

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "support/recording_acceptor.h"
+#include "tools/Gapscout/gapscout.h"
+#include "trackmap/distance.h"
+
+namespace trackmap {
+namespace {
+
+class GapscoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { savedProximity_ = proximity; }
+    void TearDown() override { proximity = savedProximity_; }
+
+    // One polyline through `vertices`.
+    static void FileLine(CGapscout& finder, const std::vector<Point>& vertices)
+    {
+        finder.BeginPolyline(0x16, L"road");
+        for (const Point& vertex : vertices)
+            finder.AddPoint(vertex);
+        finder.EndFeature();
+    }
+
+    static size_t PieceCount(const CGapscout& finder)
+    {
+        size_t count = 0;
+        for (const auto& cell : finder.Pieces())
+            count += cell.second.size();
+        return count;
+    }
+
+    // Track points along a meridian-parallel line at `lng`, one per entry
+    // of `lats`, with times 1, 2, 3, ...
+    static void Drive(CGapscout& finder, double lng, const std::vector<double>& lats)
+    {
+        double time = 0;
+        for (double lat : lats)
+            finder.AddPoint(Point{lat, lng}, ++time);
+    }
+
+    test::RecordingAcceptor output;
+
+private:
+    double savedProximity_ = 0;
+};
+
+TEST_F(GapscoutTest, CutsLinesByTheGreaterOfTheCellAndLengthTerms)
+{
+    // (0, 0) to (0, 0.021): 2335.75 m, cell term 4.
+    struct Case {
+        double proximity;
+        size_t pieces;
+    } cases[] = {{100, 94}, {1000, 10}, {10000, 5}, {0, 5}, {-5, 5}};
+    for (const auto& c : cases) {
+        proximity = c.proximity;
+        CGapscout finder(&output);
+        FileLine(finder, {{0, 0}, {0, 0.021}});
+        EXPECT_EQ(PieceCount(finder), c.pieces) << c.proximity;
+    }
+}
+
+TEST_F(GapscoutTest, FilesEachPieceUnderTheTruncatedCellOfItsFirstEnd)
+{
+    proximity = 1000;
+    CGapscout finder(&output);
+    FileLine(finder, {{-0.004, 10.0}, {-0.004, 10.001}});
+    FileLine(finder, {{-0.006, 10.001}, {-0.006, 10.0}});
+    const CGapscout::Grid& grid = finder.Pieces();
+    ASSERT_EQ(grid.size(), 2u);
+    ASSERT_EQ(grid.count({0, 2000}), 1u);
+    ASSERT_EQ(grid.count({-1, 2000}), 1u);
+    // Pieces keep the order of MakeSegment: the lesser longitude first.
+    EXPECT_EQ(grid.at({-1, 2000})[0].a.lng, 10.0);
+    EXPECT_EQ(grid.at({-1, 2000})[0].b.lng, 10.001);
+}
+
+TEST_F(GapscoutTest, FilesOnlyTheLinesOfPolylines)
+{
+    proximity = 100;
+    CGapscout finder(&output);
+    finder.AddPoint(Point{0, 0});
+    finder.AddPoint(Point{0, 0.001});
+    finder.BeginPolygon(1, L"area");
+    finder.AddPoint(Point{0, 0});
+    finder.AddPoint(Point{0, 0.001});
+    finder.EndFeature();
+    FileLine(finder, {{1, 1}});
+    finder.AddPOI(1, {0, 0}, L"poi");
+    EXPECT_TRUE(finder.AcceptBox({{0, 0}, {1, 1}}));
+    EXPECT_EQ(PieceCount(finder), 0u);
+    // Two equal vertices file one piece of zero length.
+    FileLine(finder, {{2, 2}, {2, 2}});
+    EXPECT_EQ(PieceCount(finder), 1u);
+}
+
+TEST_F(GapscoutTest, CutsAcrossTheAntimeridianAlongTheStraightPathInDegrees)
+{
+    proximity = 100;
+    CGapscout finder(&output);
+    FileLine(finder, {{0, 179.99}, {0, -179.99}});
+    EXPECT_EQ(PieceCount(finder), 71997u);  // cell term trunc(359.98 x 200)
+    finder.AddPoint(Point{0, 0}, 1);
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log, "");  // covered by the line through longitude 0
+}
+
+TEST_F(GapscoutTest, RefusesALineTooLongToCut)
+{
+    proximity = 100;
+    CGapscout finder(&output);
+    EXPECT_THROW(FileLine(finder, {{0, 0}, {1e30, 0}}), std::length_error);
+    proximity = 1e-300;
+    EXPECT_THROW(FileLine(finder, {{0, 0}, {0, 0.001}}), std::length_error);
+}
+
+TEST_F(GapscoutTest, CoversAPointStrictlyNearerThanTheProximity)
+{
+    // Short enough to be filed as one piece at this proximity.
+    const Point prev{0.001, 0.001};
+    const Point cur{0.001, 0.0012};
+    const Point p{0.002, 0.0011};
+    const double distance = SegmentDistance(MakeSegment(cur, prev), p);
+    struct Case {
+        double proximity;
+        bool covered;
+    } cases[] = {{distance, false}, {std::nextafter(distance, 1e9), true}};
+    for (const auto& c : cases) {
+        proximity = c.proximity;
+        test::RecordingAcceptor out;
+        CGapscout finder(&out);
+        FileLine(finder, {prev, cur});
+        ASSERT_EQ(PieceCount(finder), 1u);
+        finder.AddPoint(p, 7);
+        finder.BeginTrack(0, "", 0.0);
+        EXPECT_EQ(out.log, c.covered ? "" : "BeginTrack 0 \"\" 0\nTrackPoint 0.002 0.0011 7\n");
+    }
+}
+
+TEST_F(GapscoutTest, SearchesOnlyTheFourCandidateCells)
+{
+    // Near enough at this proximity, but filed under latitude cell 2.
+    proximity = 100000;
+    CGapscout finder(&output);
+    FileLine(finder, {{0.0101, 0.0001}, {0.0102, 0.0001}});
+    ASSERT_EQ(finder.Pieces().count({2, 0}), 1u);
+    finder.AddPoint(Point{0.008, 0.0001}, 1);  // x 200 = 1.6: cells 1 and 2
+    finder.AddPoint(Point{0.003, 0.0001}, 2);  // x 200 = 0.6: cells 0 and 1
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log, "BeginTrack 0 \"\" 0\nTrackPoint 0.008 0.0001 1\nTrackPoint 0.003 0.0001 2\n");
+}
+
+TEST_F(GapscoutTest, HandsOnEverySegmentWholeWhenTheMapHasNoLines)
+{
+    proximity = 100;
+    CGapscout finder(&output);
+    finder.AddPoint(Point{1, 1}, 10);
+    finder.AddPoint(Point{1, 1.1}, 11);
+    finder.BeginTrack(0, "", 0.0);
+    finder.AddPoint(Point{2, 2}, 12);
+    finder.BeginTrack(0, "", 0.0);
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log,
+              "BeginTrack 0 \"\" 0\nTrackPoint 1 1 10\nTrackPoint 1 1.1 11\n"
+              "BeginTrack 0 \"\" 0\nTrackPoint 2 2 12\n");
+}
+
+TEST_F(GapscoutTest, WritesNothingForACoveredTrack)
+{
+    proximity = 100;
+    CGapscout finder(&output);
+    finder.tail = 400;
+    FileLine(finder, {{0, 0}, {0.02, 0}});
+    Drive(finder, 0.0001, {0, 0.005, 0.01, 0.015, 0.02});
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log, "");
+}
+
+// A road along the meridian 0 from latitude 0 to 0.1; the track runs along
+// it and leaves it eastwards. 0.001 degrees of latitude is 111.2 m.
+class GapscoutStretchTest : public GapscoutTest {
+protected:
+    void SetUp() override
+    {
+        GapscoutTest::SetUp();
+        proximity = 50;
+        FileLine(finder, {{0, 0}, {0.1, 0}});
+    }
+
+    static Point On(double lat) { return {lat, 0.0001}; }    // 11 m from the road
+    static Point Off(double lat) { return {lat, 0.002}; }    // 222 m from the road
+
+    void Add(const Point& point) { finder.AddPoint(point, ++time_); }
+
+    CGapscout finder{&output};
+
+private:
+    double time_ = 0;
+};
+
+TEST_F(GapscoutStretchTest, KeepsALeadInAndATailWithinTheTail)
+{
+    finder.tail = 250;
+    for (double lat : {0.010, 0.011, 0.012, 0.013})
+        Add(On(lat));
+    Add(Off(0.014));
+    Add(Off(0.015));
+    for (double lat : {0.016, 0.017, 0.018, 0.019})
+        Add(On(lat));
+    // 0.010 is more than the tail from 0.013 and trimmed; 0.017 is more
+    // than the tail from 0.015 and closes the stretch.
+    EXPECT_EQ(output.log,
+              "BeginTrack 0 \"\" 0\n"
+              "TrackPoint 0.011 0.0001 2\nTrackPoint 0.012 0.0001 3\nTrackPoint 0.013 0.0001 4\n"
+              "TrackPoint 0.014 0.002 5\nTrackPoint 0.015 0.002 6\nTrackPoint 0.016 0.0001 7\n");
+    // The point that closed the stretch leads in to the next one.
+    Add(Off(0.0195));
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log.substr(output.log.rfind("BeginTrack")),
+              "BeginTrack 0 \"\" 0\nTrackPoint 0.017 0.0001 8\nTrackPoint 0.018 0.0001 9\n"
+              "TrackPoint 0.019 0.0001 10\nTrackPoint 0.0195 0.002 11\n");
+}
+
+TEST_F(GapscoutStretchTest, KeepsAPointExactlyATailAwayInTheStretch)
+{
+    Add(Off(0.010));
+    finder.tail = GreatCircleDistance(Off(0.010), On(0.012));
+    Add(On(0.012));
+    EXPECT_EQ(output.log, "");
+    finder.tail = std::nextafter(finder.tail, 0.0);
+    Add(On(0.012));
+    EXPECT_EQ(output.log, "BeginTrack 0 \"\" 0\nTrackPoint 0.01 0.002 1\nTrackPoint 0.012 0.0001 2\n");
+}
+
+TEST_F(GapscoutStretchTest, KeepsALeadInPointExactlyATailAway)
+{
+    finder.tail = GreatCircleDistance(On(0.010), On(0.013));
+    Add(On(0.010));
+    Add(On(0.013));  // exactly a tail from the first: kept
+    Add(Off(0.014));
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log,
+              "BeginTrack 0 \"\" 0\nTrackPoint 0.01 0.0001 1\nTrackPoint 0.013 0.0001 2\n"
+              "TrackPoint 0.014 0.002 3\n");
+}
+
+TEST_F(GapscoutStretchTest, StopsTrimmingAtTheFirstPointWithinTheTail)
+{
+    finder.tail = 250;
+    Add(On(0.010));
+    Add(On(0.012));
+    Add(On(0.008));  // 0.010 is within the tail, so 0.012 stays behind it
+    Add(Off(0.0085));
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log,
+              "BeginTrack 0 \"\" 0\nTrackPoint 0.01 0.0001 1\nTrackPoint 0.012 0.0001 2\n"
+              "TrackPoint 0.008 0.0001 3\nTrackPoint 0.0085 0.002 4\n");
+}
+
+TEST_F(GapscoutStretchTest, JoinsUncoveredRunsWithinTheTail)
+{
+    finder.tail = 350;
+    Add(Off(0.010));
+    Add(On(0.011));
+    Add(On(0.012));
+    Add(Off(0.013));
+    Add(On(0.020));
+    EXPECT_EQ(output.log,
+              "BeginTrack 0 \"\" 0\nTrackPoint 0.01 0.002 1\nTrackPoint 0.011 0.0001 2\n"
+              "TrackPoint 0.012 0.0001 3\nTrackPoint 0.013 0.002 4\n");
+}
+
+TEST_F(GapscoutStretchTest, WithANegativeTailKeepsOneLeadInPointAndNoTail)
+{
+    finder.tail = -1;
+    Add(On(0.010));
+    Add(On(0.011));
+    Add(Off(0.012));
+    Add(On(0.0121));
+    Add(On(0.0122));
+    EXPECT_EQ(output.log,
+              "BeginTrack 0 \"\" 0\nTrackPoint 0.011 0.0001 2\nTrackPoint 0.012 0.002 3\n");
+}
+
+TEST_F(GapscoutStretchTest, HandsOnAnOpenStretchAtATrackStartWithoutALeadIn)
+{
+    finder.tail = 250;
+    Add(On(0.010));
+    Add(Off(0.011));
+    finder.BeginTrack(0, "", 0.0);
+    Add(On(0.012));
+    finder.BeginTrack(0, "", 0.0);
+    Add(Off(0.020));
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log,
+              "BeginTrack 0 \"\" 0\nTrackPoint 0.01 0.0001 1\nTrackPoint 0.011 0.002 2\n"
+              "BeginTrack 0 \"\" 0\nTrackPoint 0.02 0.002 4\n");
+}
+
+TEST_F(GapscoutStretchTest, CoversNothingAtAProximityOfZero)
+{
+    proximity = 0;
+    finder.tail = 250;
+    Add(On(0.010));
+    Add(Point{0.011, 0});  // on the road itself
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log, "BeginTrack 0 \"\" 0\nTrackPoint 0.01 0.0001 1\nTrackPoint 0.011 0 2\n");
+}
+
+}  // namespace
+}  // namespace trackmap

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_process.h"
+#include "support/test_paths.h"
+#include "trackmap/text/utf8.h"
+
+namespace trackmap {
+namespace {
+
+TEST(Gapscout, PrintsItsUsageForTooFewArguments)
+{
+    const std::wstring dir = test::MakeTempDir("gapscout_usage");
+    const test::ProcessResult result = test::RunTool("Gapscout", {L"--tail=5", L"map.mp", L"out.plt"}, dir);
+    EXPECT_EQ(result.exitCode, test::kExitMinusOne);
+    EXPECT_EQ(result.out,
+              "Find new tracks\n"
+              "Usage: Gapscout.exe [--proximity=<radius>] [--tail=<length>] <examined map>.img "
+              "<source track>.plt <new track>.plt\n");
+    EXPECT_FALSE(test::FileExists(dir + L"/out.plt"));
+}
+
+// Without a map nothing is covered: the track comes out whole, here as one
+// segment, since its points carry no segment start.
+TEST(Gapscout, HandsOnTheWholeTrackWhenTheMapCannotBeRead)
+{
+    const std::wstring dir = test::MakeTempDir("gapscout_no_map");
+    const std::wstring track = test::DataPath("plt/ozi-explorer-20070813.plt");
+    const test::ProcessResult result = test::RunTool("Gapscout", {L"missing.mp", track, L"out.plt"}, dir);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "Cannot open file missing.mp\nReading plt file " + WideToUtf8(track) +
+                              "\nUsing datum WGS 84\nRead 44 points\n");
+    const std::string written = test::ReadFileBytes(dir + L"/out.plt");
+    size_t lines = 0;
+    size_t segments = 0;
+    for (size_t start = 0, end; (end = written.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        ++lines;
+        // The break flag is the third field.
+        const size_t flag = written.find(',', written.find(',', start) + 1) + 1;
+        segments += lines > 6 && written.compare(flag, 2, "1,") == 0;
+    }
+    EXPECT_EQ(lines, 6u + 44u);
+    EXPECT_EQ(segments, 1u);
+    EXPECT_NE(written.find("\r\n47.466222,3.747318,1,0,39307.3279977,\r\n"), std::string::npos);
+}
+
+TEST(Gapscout, ReadsBothInputsForAnOutputOfUnknownKind)
+{
+    const std::wstring dir = test::MakeTempDir("gapscout_unknown_output");
+    const test::ProcessResult result = test::RunTool("Gapscout", {L"map.img", L"track.gdbx", L"out.txt"}, dir);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "Unknown track file type: out.txt\nUnknown track file type: track.gdbx\n");
+    EXPECT_FALSE(test::FileExists(dir + L"/out.txt"));
+}
+
+}  // namespace
+}  // namespace trackmap

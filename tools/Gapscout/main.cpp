@@ -1,0 +1,54 @@
+// Gapscout: writes the stretches of a GPS track that no line of a map covers
+// as a new track file.
+#include <memory>
+
+#include "gapscout.h"
+#include "trackmap/file_kinds.h"
+#include "trackmap/option_parser.h"
+#include "trackmap/platform/console.h"
+#include "trackmap/tool_main.h"
+
+namespace {
+
+using namespace trackmap;
+
+constexpr int kTrackColour = 32767;
+constexpr int kUsageExitCode = -1;
+constexpr double kTailNotGiven = -1.0;
+constexpr double kDefaultTailPerProximity = 4.0;
+
+int Gapscout(int argc, wchar_t** argv)
+{
+    double tail = kTailNotGiven;
+    {
+        OptionParser options(&argc, &argv);
+        options.values.push_back({L"--proximity=", &proximity});
+        options.values.push_back({L"--tail=", &tail});
+    }
+    // After all options, so the default follows a proximity given anywhere.
+    if (tail == kTailNotGiven)
+        tail = proximity * kDefaultTailPerProximity;
+    if (argc < 4) {
+        WideOut() << L"Find new tracks\n"
+                  << L"Usage: Gapscout.exe [--proximity=<radius>] [--tail=<length>] "
+                     L"<examined map>.img <source track>.plt <new track>.plt\n";
+        return kUsageExitCode;
+    }
+    // The output exists before any input is read, and the map is read
+    // whole before the track.
+    std::unique_ptr<ITrackAcceptor> output = CreateTrackWriter(argv[3], kTrackColour);
+    {
+        CGapscout finder(output.get());
+        finder.tail = tail;
+        ReadMapFile(argv[1], finder);
+        ReadTrackFile(argv[2], finder);
+        // The end of input: a stretch still open goes out as at a segment break.
+        finder.BeginTrack(0, "", 0.0);
+    }
+    output.reset();  // completes the file
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) { return trackmap::RunToolMain(Gapscout, argc, argv); }
