@@ -1,0 +1,66 @@
+#include <memory>
+
+#include "tools/Edgeclip/edgeclip.h"
+#include "tools/Extentor/extentor.h"
+#include "trackmap/file_kinds.h"
+#include "trackmap/option_parser.h"
+#include "trackmap/platform/console.h"
+#include "trackmap/tool_main.h"
+
+namespace trackmap {
+namespace {
+
+constexpr int kTrackColour = 65280;
+// Also what the batch templates test: nothing of the track lies on the map.
+constexpr int kFailureExitCode = -1;
+
+int Run(int argc, wchar_t** argv)
+{
+    double minlat = -CEdgeclip::kOpenBound;
+    double minlng = -CEdgeclip::kOpenBound;
+    double maxlat = CEdgeclip::kOpenBound;
+    double maxlng = CEdgeclip::kOpenBound;
+    bool checkonly = false;
+    {
+        OptionParser parser(&argc, &argv);
+        parser.values.push_back({L"--minlat=", &minlat});
+        parser.values.push_back({L"--minlng=", &minlng});
+        parser.values.push_back({L"--maxlat=", &maxlat});
+        parser.values.push_back({L"--maxlng=", &maxlng});
+        parser.switches.push_back({&checkonly, L"--checkonly"});
+    }
+    if (argc < (checkonly ? 3 : 4)) {
+        WideOut() << L"Trim track by map bounds\n"
+                  << L"Usage: Edgeclip.exe [--minlat=<degree>] [--maxlat=<degree>] [--minlng=<degree>] "
+                     L"[--maxlng=<degree>] [<bounding map>.img] <source track>.plt <trimmed track>.plt\n";
+        return kFailureExitCode;
+    }
+
+    // The output is made before the map is read, so even a run that stops
+    // at the map leaves its (empty) output behind.
+    std::unique_ptr<ITrackAcceptor> output;
+    bool outputCreated = true;
+    if (!checkonly)
+        output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputCreated);
+
+    CEdgeclip clip(output.get());
+    clip.Intersect(minlat, maxlat, minlng, maxlng);
+    CExtentor extent;
+    ReadMapFile(argv[1], extent);
+    if (!extent.valid) {
+        WideOut() << L"Map not read\n";
+        return kFailureExitCode;
+    }
+    clip.Intersect(extent.minLat, extent.maxLat, extent.minLng, extent.maxLng);
+    clip.PrintBox();
+    ReadTrackFile(argv[2], clip);
+
+    if (checkonly)
+        WideOut() << (clip.found() ? L"Found matches\n" : L"No matches found\n");
+    return clip.found() && outputCreated ? 0 : kFailureExitCode;
+}
+
+}  // namespace
+}  // namespace trackmap
+
+int wmain(int argc, wchar_t** argv) { return trackmap::RunToolMain(trackmap::Run, argc, argv); }

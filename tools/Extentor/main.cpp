@@ -1,0 +1,31 @@
+#include "tools/Extentor/extentor.h"
+#include "trackmap/file_kinds.h"
+#include "trackmap/platform/console.h"
+#include "trackmap/tool_main.h"
+
+namespace trackmap {
+namespace {
+
+constexpr int kUsageExitCode = -1;
+
+int Run(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        WideOut() << L"Get map bounds\n" << L"Usage: Extentor.exe <examined map>\n";
+        return kUsageExitCode;
+    }
+    CExtentor extent;
+    ReadMapFile(argv[1], extent);
+    if (extent.valid) {
+        WideOut() << L"Latitude:\t" << extent.minLat << L"\t" << extent.maxLat << L"\n";
+        WideOut() << L"Longitude:\t" << extent.minLng << L"\t" << extent.maxLng << L"\n";
+    } else {
+        WideOut() << L"No point was read from map file\n";
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace trackmap
+
+int wmain(int argc, wchar_t** argv) { return trackmap::RunToolMain(trackmap::Run, argc, argv); }

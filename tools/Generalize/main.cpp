@@ -1,0 +1,39 @@
+#include "tools/Generalize/generalize.h"
+#include "trackmap/file_kinds.h"
+#include "trackmap/option_parser.h"
+#include "trackmap/platform/console.h"
+#include "trackmap/tool_main.h"
+
+namespace trackmap {
+namespace {
+
+constexpr int kTrackColour = 127;
+constexpr double kDefaultPrecisionMetres = 3.0;
+constexpr int kUsageExitCode = -1;
+constexpr int kNothingWrittenExitCode = -1;
+
+int Run(int argc, wchar_t** argv)
+{
+    double precision = kDefaultPrecisionMetres;
+    {
+        OptionParser parser(&argc, &argv);
+        parser.values.push_back({L"--precision=", &precision});
+    }
+    if (argc < 3) {
+        WideOut() << L"Generalize track\n"
+                  << L"Usage: Generalize.exe [--precision=<precision>] <source> <destnation>\n";
+        return kUsageExitCode;
+    }
+    OutputWriters output = CreateOutputWriters(argv[2], kTrackColour, false);
+    {
+        CGeneralize thinner(output.tracks(), output.points(), precision);
+        ReadSourceFile(argv[1], &thinner, &thinner);
+        thinner.EndInput();
+    }
+    return output.failed() ? kNothingWrittenExitCode : 0;
+}
+
+}  // namespace
+}  // namespace trackmap
+
+int wmain(int argc, wchar_t** argv) { return trackmap::RunToolMain(trackmap::Run, argc, argv); }

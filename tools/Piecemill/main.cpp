@@ -1,0 +1,30 @@
+#include "tools/Piecemill/splitter.h"
+#include "trackmap/file_kinds.h"
+#include "trackmap/platform/console.h"
+#include "trackmap/tool_main.h"
+
+namespace trackmap {
+namespace {
+
+constexpr int kUsageExitCode = -1;
+constexpr int kNothingWrittenExitCode = -1;
+
+int Run(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        WideOut() << L"Split tracks into pieces\n" << L"Usage: Piecemill.exe <original track>.plt <split basename>\n";
+        return kUsageExitCode;
+    }
+    Splitter splitter(argv[2]);
+    ReadTrackFile(argv[1], splitter);
+    splitter.ClosePiece();
+    // Pieces were due but not one file could be made: the run failed.
+    if (splitter.piecesOpened() > 0 && splitter.piecesCreated() == 0)
+        return kNothingWrittenExitCode;
+    return 0;
+}
+
+}  // namespace
+}  // namespace trackmap
+
+int wmain(int argc, wchar_t** argv) { return trackmap::RunToolMain(trackmap::Run, argc, argv); }

@@ -1,0 +1,35 @@
+#include "splitter.h"
+
+#include "trackmap/file_kinds.h"
+#include "trackmap/platform/console.h"
+
+namespace trackmap {
+
+namespace {
+constexpr int kPieceColour = 255;
+constexpr size_t kMinNumberDigits = 3;
+}  // namespace
+
+std::wstring PieceName(const std::wstring& baseName, int number)
+{
+    std::wstring digits = std::to_wstring(number);
+    if (digits.size() < kMinNumberDigits)
+        digits.insert(0, kMinNumberDigits - digits.size(), L'0');
+    return baseName + digits + L".plt";
+}
+
+void Splitter::AddPoint(const Point& point, double time)
+{
+    if (!writer_) {
+        const std::wstring name = PieceName(baseName_, nextNumber_);
+        WideOut() << L"Creating file " << name << L"\n";
+        bool created = false;
+        writer_ = CreateTrackWriter(name, kPieceColour, &created);
+        if (created)
+            ++piecesCreated_;
+        ++nextNumber_;
+    }
+    writer_->AddPoint(point, time);
+}
+
+}  // namespace trackmap
