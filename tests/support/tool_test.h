@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace trackmap::test {
+
+// A console tool run as a process in a fresh folder of its own. File names
+// are given relative to that folder, so the messages that name them read
+// the same on every platform.
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    ProcessResult Run(const std::string& program, const std::vector<std::wstring>& arguments) const;
+
+    std::wstring Path(const std::wstring& name) const { return dir + L"/" + name; }
+    void Write(const std::wstring& name, const std::string& bytes) const;
+    // Copies a file of tests/data into the folder.
+    void CopyData(const std::string& dataFile, const std::wstring& name) const;
+    std::string Read(const std::wstring& name) const;
+    bool Exists(const std::wstring& name) const;
+    void MakeFolder(const std::wstring& name) const;
+
+    std::wstring dir;
+};
+
+// The bytes of a file of tests/data.
+std::string DataBytes(const std::string& dataFile);
+
+// Text with LF line ends turned into the CR LF that the tools write.
+std::string Crlf(const std::string& text);
+
+}  // namespace trackmap::test
