@@ -28,6 +28,22 @@ void ReportUnknownTrackFile(const std::wstring& fileName)
     WideOut() << L"Unknown track file type: " << fileName << L"\n";
 }
 
+void ReportUnknownFile(const std::wstring& fileName)
+{
+    WideOut() << L"Unknown file type: " << fileName << L"\n";
+}
+
+// A writer whose file could not be made loses everything sent to it: say so,
+// since the run otherwise looks like a success.
+template <typename Writer>
+std::unique_ptr<Writer> Checked(std::unique_ptr<Writer> writer, const std::wstring& fileName, bool& createFailed)
+{
+    createFailed = !writer->IsOpen();
+    if (createFailed)
+        WideOut() << L"Cannot create file " << fileName << L"\n";
+    return writer;
+}
+
 }  // namespace
 
 bool HasExtension(std::wstring_view fileName, std::wstring_view extension)
@@ -79,17 +95,72 @@ void ReadMapFile(const std::wstring& fileName, IMapAcceptor& map)
     }
 }
 
-std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour)
+std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour, bool* createFailed)
 {
+    bool failed = false;
+    std::unique_ptr<ITrackAcceptor> writer;
     switch (FileKindOf(fileName)) {
     case FileKind::Mp:
-        return std::make_unique<MPWriter>(fileName);
+        writer = Checked(std::make_unique<MPWriter>(fileName), fileName, failed);
+        break;
     case FileKind::Plt:
-        return std::make_unique<PLTWriter>(fileName, trackColour);
+        writer = Checked(std::make_unique<PLTWriter>(fileName, trackColour), fileName, failed);
+        break;
     default:
         ReportUnknownTrackFile(fileName);
-        return std::make_unique<AcceptorStub>();
+        writer = std::make_unique<AcceptorStub>();
+        break;
     }
+    if (createFailed)
+        *createFailed = failed;
+    return writer;
+}
+
+void ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrackAcceptor* tracks)
+{
+    // Readers that deliver to one acceptor read into this one when the
+    // caller has none, so the file is still read, and reported, to the end.
+    AcceptorStub dropped;
+    switch (FileKindOf(fileName)) {
+    case FileKind::Plt:
+        ReadPltFile(fileName, tracks ? *tracks : dropped);
+        return;
+    case FileKind::Mp: {
+        MpReader reader(fileName);
+        reader.tracks = tracks;
+        reader.points = points;
+        ReadMpFile(reader);
+        return;
+    }
+    // The readers of FileKind::Gdb, FileKind::Mps and FileKind::Wpt join here.
+    default:
+        ReportUnknownFile(fileName);
+        return;
+    }
+}
+
+OutputWriters CreateOutputWriters(const std::wstring& fileName, int trackColour, bool append)
+{
+    OutputWriters out;
+    switch (FileKindOf(fileName)) {
+    case FileKind::Mp: {
+        auto writer = Checked(std::make_unique<MPWriter>(fileName, append), fileName, out.createFailed_);
+        out.points_ = writer.get();
+        out.tracks_ = writer.get();
+        out.trackWriter_ = std::move(writer);
+        break;
+    }
+    case FileKind::Plt:
+        out.trackWriter_ = Checked(std::make_unique<PLTWriter>(fileName, trackColour, append), fileName,
+                                   out.createFailed_);
+        out.tracks_ = out.trackWriter_.get();
+        break;
+    // The writer of FileKind::Wpt joins here.
+    default:
+        ReportUnknownFile(fileName);
+        break;
+    }
+    return out;
 }
 
 }  // namespace trackmap

@@ -26,7 +26,43 @@ void ReadTrackFile(const std::wstring& fileName, ITrackAcceptor& tracks);
 void ReadMapFile(const std::wstring& fileName, IMapAcceptor& map);
 
 // The writer of the name's kind, `trackColour` going into a .plt header. An
-// unknown kind is reported and gets a writer that discards everything.
-std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour);
+// unknown kind is reported and gets a writer that discards everything. A
+// file that cannot be created is reported too; its writer accepts every call
+// and writes nothing, and `createFailed`, when given, is set.
+std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour,
+                                                  bool* createFailed = nullptr);
+
+// Reads tracks and waypoints from any kind that holds either: .plt, .gdb
+// and .mps tracks, .wpt waypoints, .mp polylines as tracks and point objects
+// as waypoints. Either acceptor may be null: the file is still read to the
+// end, with all its messages, and what would go there is dropped. Any other
+// name is reported as an unknown file type and nothing is read.
+void ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrackAcceptor* tracks);
+
+// The writers made for one output file, seen as a track output and a
+// waypoint output, either of which may be absent (a .mp writer is both).
+// Owns them; destroying it destroys each writer once, which completes the file.
+class OutputWriters {
+public:
+    ITrackAcceptor* tracks() const { return tracks_; }
+    IPointAcceptor* points() const { return points_; }
+    // A writer was made but its file could be neither created nor opened.
+    bool createFailed() const { return createFailed_; }
+
+private:
+    friend OutputWriters CreateOutputWriters(const std::wstring&, int, bool);
+
+    std::unique_ptr<ITrackAcceptor> trackWriter_;
+    ITrackAcceptor* tracks_ = nullptr;
+    IPointAcceptor* points_ = nullptr;
+    bool createFailed_ = false;
+};
+
+// The writers of the name's kind: .mp both outputs, .plt tracks only, .wpt
+// waypoints only. With `append` an existing file keeps its content and the
+// new tracks and waypoints follow it. Any other name is reported as an
+// unknown file type and gets no output at all; a file that cannot be created
+// is reported as by CreateTrackWriter.
+OutputWriters CreateOutputWriters(const std::wstring& fileName, int trackColour, bool append);
 
 }  // namespace trackmap

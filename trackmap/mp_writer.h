@@ -26,6 +26,10 @@ public:
     void AddPoint(const Point& point, double time) override;
     void AddWaypoint(const Point& point, const char* label, int type) override;
 
+    // False when the file could be neither created nor opened: every call is
+    // then accepted and nothing is written.
+    bool IsOpen() const { return out != nullptr; }
+
 private:
     void CloseLine();
     void Write(std::string_view bytes) { WriteBytes(out.get(), bytes); }

@@ -18,6 +18,10 @@ public:
     void BeginTrack(int type, const char* label, double speed) override;
     void AddPoint(const Point& point, double time) override;
 
+    // False when the file could be neither created nor opened: every call is
+    // then accepted and nothing is written.
+    bool IsOpen() const { return file != nullptr; }
+
 private:
     FilePtr file;
     int newSegment = 1;  // the break flag of the next point line

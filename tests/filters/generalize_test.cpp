@@ -123,5 +123,32 @@ TEST(CGeneralize, WaypointsPassUnchangedAndOnlyWhereThereIsAnOutput)
     EXPECT_EQ(out.log, "Waypoint 55.5 37.5 \" Camp\" 47\n");
 }
 
+TEST(CGeneralize, AWaypointWithinATrackFollowsTheTracksLastPoint)
+{
+    test::RecordingAcceptor out;
+    CGeneralize thinner(&out, &out, 3.0);
+    thinner.BeginTrack(22, "Lane", 0.0);
+    thinner.AddPoint(At(0, 0), 0.0);
+    thinner.AddPoint(At(0, 10), 0.0);
+    thinner.AddPoint(At(0, 20), 0.0);
+    std::string label = "Camp";
+    thinner.AddWaypoint(At(5, 5), label.c_str(), 47);
+    label = "gone";  // the caller's text lives only for the call
+    thinner.AddWaypoint(At(6, 6), "Ford", 48);
+    thinner.BeginTrack(22, "Next", 0.0);
+    thinner.AddPoint(At(50, 0), 0.0);
+    thinner.EndInput();
+
+    test::RecordingAcceptor expected;
+    expected.BeginTrack(22, "Lane", 0.0);
+    expected.AddPoint(At(0, 0), 0.0);
+    expected.AddPoint(At(0, 20), 0.0);
+    expected.AddWaypoint(At(5, 5), "Camp", 47);
+    expected.AddWaypoint(At(6, 6), "Ford", 48);
+    expected.BeginTrack(22, "Next", 0.0);
+    expected.AddPoint(At(50, 0), 0.0);
+    EXPECT_EQ(out.log, expected.log);
+}
+
 }  // namespace
 }  // namespace trackmap

@@ -19,9 +19,10 @@ ProcessResult ToolTest::Run(const std::string& program, const std::vector<std::w
 
 void ToolTest::Write(const std::wstring& name, const std::string& bytes) const { WriteFileBytes(Path(name), bytes); }
 
-void ToolTest::CopyData(const std::string& dataFile, const std::wstring& name) const
+void ToolTest::CopyData(const std::vector<std::string>& dataFiles) const
 {
-    Write(name, DataBytes(dataFile));
+    for (const auto& dataFile : dataFiles)
+        Write(std::filesystem::path(dataFile).filename().wstring(), DataBytes(dataFile));
 }
 
 std::string ToolTest::Read(const std::wstring& name) const { return ReadFileBytes(Path(name)); }

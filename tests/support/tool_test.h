@@ -20,8 +20,8 @@ protected:
 
     std::wstring Path(const std::wstring& name) const { return dir + L"/" + name; }
     void Write(const std::wstring& name, const std::string& bytes) const;
-    // Copies a file of tests/data into the folder.
-    void CopyData(const std::string& dataFile, const std::wstring& name) const;
+    // Copies files of tests/data into the folder, each under its own name.
+    void CopyData(const std::vector<std::string>& dataFiles) const;
     std::string Read(const std::wstring& name) const;
     bool Exists(const std::wstring& name) const;
     void MakeFolder(const std::wstring& name) const;

@@ -97,5 +97,111 @@ TEST(CreateTrackWriter, BuildsTheWriterOfTheKind)
     }
 }
 
+TEST(CreateTrackWriter, ReportsAFileThatCannotBeCreated)
+{
+    const std::wstring name = test::MakeTempDir("create_writer_fails") + L"/missing/out.plt";
+    for (const wchar_t* extension : {L".plt", L".mp"}) {
+        const std::wstring fileName = name + extension;
+        test::ConsoleCapture console;
+        bool createFailed = false;
+        std::unique_ptr<ITrackAcceptor> writer = CreateTrackWriter(fileName, 255, &createFailed);
+        ASSERT_TRUE(writer);
+        writer->AddPoint({1, 2}, 0.0);
+        EXPECT_TRUE(createFailed);
+        EXPECT_EQ(console.all, "Cannot create file " + WideToUtf8(fileName) + "\n");
+    }
+    bool createFailed = true;
+    test::ConsoleCapture console;
+    CreateTrackWriter(L"out.txt", 255, &createFailed);
+    EXPECT_FALSE(createFailed) << "an unknown kind has no file to fail";
+}
+
+TEST(CreateOutputWriters, GivesTheOutputsTheKindProvides)
+{
+    const std::wstring dir = test::MakeTempDir("output_writers");
+    {
+        const OutputWriters mp = CreateOutputWriters(dir + L"/out.MP", 255, false);
+        ASSERT_TRUE(mp.tracks());
+        ASSERT_TRUE(mp.points());
+        // One writer seen through both: tracks and waypoints in call order.
+        mp.tracks()->AddPoint({1, 2}, 0.0);
+        mp.points()->AddWaypoint({3, 4}, "W", 5);
+        EXPECT_FALSE(mp.createFailed());
+    }
+    const std::string mp = test::ReadFileBytes(dir + L"/out.MP");
+    EXPECT_NE(mp.find("Data0=(1,2)\r\n[END-RGN40]\r\n\r\n[RGN10]\r\nType=5\r\nLabel=W\r\nOrigin0=(3,4)"),
+              std::string::npos)
+        << mp;
+
+    {
+        const OutputWriters plt = CreateOutputWriters(dir + L"/out.plt", 127, false);
+        EXPECT_TRUE(plt.tracks());
+        EXPECT_FALSE(plt.points());
+    }
+    EXPECT_NE(test::ReadFileBytes(dir + L"/out.plt").find("0,2,127,,0,0,2,0"), std::string::npos);
+
+    test::ConsoleCapture console;
+    const OutputWriters gpx = CreateOutputWriters(dir + L"/out.gpx", 127, false);
+    EXPECT_FALSE(gpx.tracks());
+    EXPECT_FALSE(gpx.points());
+    EXPECT_FALSE(gpx.createFailed());
+    EXPECT_EQ(console.all, "Unknown file type: " + WideToUtf8(dir) + "/out.gpx\n");
+    EXPECT_FALSE(test::FileExists(dir + L"/out.gpx"));
+}
+
+TEST(CreateOutputWriters, AppendsToAnExistingFile)
+{
+    const std::wstring name = test::MakeTempDir("output_writers_append") + L"/out.plt";
+    test::WriteFileBytes(name, "existing\r\n");
+    {
+        const OutputWriters plt = CreateOutputWriters(name, 255, true);
+        plt.tracks()->AddPoint({1, 2}, 3.0);
+    }
+    EXPECT_EQ(test::ReadFileBytes(name), "existing\r\n1,2,1,0,3,\r\n");
+}
+
+TEST(CreateOutputWriters, ReportsAFileThatCannotBeCreated)
+{
+    const std::wstring name = test::MakeTempDir("output_writers_fail") + L"/missing/out.mp";
+    test::ConsoleCapture console;
+    const OutputWriters mp = CreateOutputWriters(name, 255, true);
+    EXPECT_TRUE(mp.createFailed());
+    EXPECT_EQ(console.all, "Cannot create file " + WideToUtf8(name) + "\n");
+}
+
+TEST(ReadSourceFile, DeliversOnlyToTheAcceptorsGiven)
+{
+    const std::wstring name = test::MakeTempDir("read_source") + L"/source.mp";
+    test::WriteFileBytes(name, "[POLYLINE]\nType=0x16\nLabel=L\nData0=(1,2)\n[END]\n[POI]\nType=0x2f\nLabel=P\nData0=(3,4)\n[END]\n");
+    test::ConsoleCapture console;
+    test::RecordingAcceptor both, waypointsOnly, tracksOnly;
+    ReadSourceFile(name, &both, &both);
+    ReadSourceFile(name, &waypointsOnly, nullptr);
+    ReadSourceFile(name, nullptr, &tracksOnly);
+    ReadSourceFile(name, nullptr, nullptr);
+    EXPECT_EQ(both.log, "BeginTrack 22 \"L\" 0\nTrackPoint 1 2 0\nWaypoint 3 4 \"P\" 47\n");
+    EXPECT_EQ(waypointsOnly.log, "Waypoint 3 4 \"P\" 47\n");
+    EXPECT_EQ(tracksOnly.log, "BeginTrack 22 \"L\" 0\nTrackPoint 1 2 0\n");
+}
+
+TEST(ReadSourceFile, ReadsATrackFileToTheEndEvenWithoutATrackAcceptor)
+{
+    test::ConsoleCapture console;
+    ReadSourceFile(test::DataPath("plt/gpsbabel-ozi.plt"), nullptr, nullptr);
+    EXPECT_NE(console.out.find("Reading plt file "), std::string::npos);
+    EXPECT_NE(console.out.find("Read 4 points\n"), std::string::npos) << console.out;
+}
+
+TEST(ReadSourceFile, ReportsANameOfNoSourceKind)
+{
+    for (const wchar_t* name : {L"x.img", L"x.gpx", L"mp", L""}) {
+        test::RecordingAcceptor acceptor;
+        test::ConsoleCapture console;
+        ReadSourceFile(name, &acceptor, &acceptor);
+        EXPECT_EQ(acceptor.log, "");
+        EXPECT_EQ(console.all, "Unknown file type: " + WideToUtf8(name) + "\n");
+    }
+}
+
 }  // namespace
 }  // namespace trackmap

@@ -26,7 +26,7 @@ int Run(int argc, wchar_t** argv)
     }
     OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
     ReadSourceFile(added, output.points(), output.tracks());
-    return output.failed() ? kFailureExitCode : 0;
+    return output.createFailed() ? kFailureExitCode : 0;
 }
 
 }  // namespace

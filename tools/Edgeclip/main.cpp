@@ -39,9 +39,9 @@ int Run(int argc, wchar_t** argv)
     // The output is made before the map is read, so even a run that stops
     // at the map leaves its (empty) output behind.
     std::unique_ptr<ITrackAcceptor> output;
-    bool outputCreated = true;
+    bool outputFailed = false;
     if (!checkonly)
-        output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputCreated);
+        output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputFailed);
 
     CEdgeclip clip(output.get());
     clip.Intersect(minlat, maxlat, minlng, maxlng);
@@ -57,7 +57,7 @@ int Run(int argc, wchar_t** argv)
 
     if (checkonly)
         WideOut() << (clip.found() ? L"Found matches\n" : L"No matches found\n");
-    return clip.found() && outputCreated ? 0 : kFailureExitCode;
+    return clip.found() && !outputFailed ? 0 : kFailureExitCode;
 }
 
 }  // namespace

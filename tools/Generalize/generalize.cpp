@@ -39,7 +39,11 @@ void CGeneralize::AddPoint(const Point& point, double time)
 
 void CGeneralize::AddWaypoint(const Point& point, const char* label, int type)
 {
-    if (pointsOut_)
+    if (!pointsOut_)
+        return;
+    if (started_)
+        heldWaypoints_.push_back({point, label, type});
+    else
         pointsOut_->AddWaypoint(point, label, type);
 }
 
@@ -57,6 +61,9 @@ void CGeneralize::CloseTrack()
     if (!pending_.empty())
         tracksOut_->AddPoint(pending_.back(), lastTime_);
     pending_.clear();
+    for (const auto& waypoint : heldWaypoints_)
+        pointsOut_->AddWaypoint(waypoint.point, waypoint.label.c_str(), waypoint.type);
+    heldWaypoints_.clear();
 }
 
 }  // namespace trackmap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "trackmap/acceptors.h"
@@ -10,6 +11,11 @@ namespace trackmap {
 // point before the one where the track leaves a corridor of `precision`
 // metres around the chord from the last kept point. Waypoints pass unchanged.
 // Either output may be null; what has no output is dropped.
+//
+// A waypoint that arrives while a track is under way (a .mp source delivers
+// a point object after the polyline before it) waits until that track is
+// complete: handed on at once it would come between the track's points and
+// the point held back, and a .mp writer would cut the polyline in two.
 class CGeneralize : public ITrackAcceptor, public IPointAcceptor {
 public:
     CGeneralize(ITrackAcceptor* tracksOut, IPointAcceptor* pointsOut, double precision)
@@ -28,6 +34,12 @@ public:
 private:
     void CloseTrack();
 
+    struct Waypoint {
+        Point point;
+        std::string label;
+        int type;
+    };
+
     ITrackAcceptor* tracksOut_;
     IPointAcceptor* pointsOut_;
     double precision_;
@@ -37,6 +49,7 @@ private:
     // only its time is kept.
     std::vector<Point> pending_;
     TrackTime lastTime_ = 0.0;
+    std::vector<Waypoint> heldWaypoints_;
 };
 
 }  // namespace trackmap

@@ -30,7 +30,7 @@ int Run(int argc, wchar_t** argv)
         ReadSourceFile(argv[1], &thinner, &thinner);
         thinner.EndInput();
     }
-    return output.failed() ? kNothingWrittenExitCode : 0;
+    return output.createFailed() ? kNothingWrittenExitCode : 0;
 }
 
 }  // namespace

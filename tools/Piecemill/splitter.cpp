@@ -23,9 +23,9 @@ void Splitter::AddPoint(const Point& point, double time)
     if (!writer_) {
         const std::wstring name = PieceName(baseName_, nextNumber_);
         WideOut() << L"Creating file " << name << L"\n";
-        bool created = false;
-        writer_ = CreateTrackWriter(name, kPieceColour, &created);
-        if (created)
+        bool createFailed = false;
+        writer_ = CreateTrackWriter(name, kPieceColour, &createFailed);
+        if (!createFailed)
             ++piecesCreated_;
         ++nextNumber_;
     }

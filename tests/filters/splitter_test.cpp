@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "support/console_capture.h"
+#include "support/test_paths.h"
+#include "tools/Piecemill/splitter.h"
+#include "trackmap/text/utf8.h"
+
+namespace trackmap {
+namespace {
+
+TEST(PieceName, NumbersHaveAtLeastThreeDigits)
+{
+    const struct {
+        const wchar_t* base;
+        int number;
+        const wchar_t* name;
+    } cases[] = {
+        {L"part", 0, L"part000.plt"},
+        {L"ResultTracks\\", 1, L"ResultTracks\\001.plt"},
+        {L"", 42, L"042.plt"},
+        {L"p", 999, L"p999.plt"},
+        {L"p", 1000, L"p1000.plt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PieceName(c.base, c.number), c.name) << WideToUtf8(c.name);
+}
+
+// Segment starts without points in between open no piece and use no number.
+TEST(Splitter, OpensAPieceAtTheFirstPointOfEachSegment)
+{
+    const std::wstring base = test::MakeTempDir("splitter") + L"/p";
+    test::ConsoleCapture console;
+    {
+        Splitter splitter(base);
+        splitter.BeginTrack(0, "", 0.0);
+        splitter.BeginTrack(0, "", 0.0);
+        splitter.AddPoint(Point{1, 2}, 3.0);
+        splitter.BeginTrack(0, "", 0.0);
+        splitter.BeginTrack(0, "", 0.0);
+        splitter.AddPoint(Point{4, 5}, 6.0);
+        splitter.AddPoint(Point{7, 8}, 9.0);
+        // The last piece is completed when the splitter goes.
+        EXPECT_EQ(splitter.piecesOpened(), 2);
+        EXPECT_EQ(splitter.piecesCreated(), 2);
+    }
+    const std::string header =
+        "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
+        "0,2,255,,0,0,2,0\r\n1\r\n";
+    EXPECT_EQ(test::ReadFileBytes(base + L"000.plt"), header + "1,2,1,0,3,\r\n");
+    EXPECT_EQ(test::ReadFileBytes(base + L"001.plt"), header + "4,5,1,0,6,\r\n7,8,0,0,9,\r\n");
+    EXPECT_FALSE(test::FileExists(base + L"002.plt"));
+    const std::string baseText = WideToUtf8(base);
+    EXPECT_EQ(console.all, "Creating file " + baseText + "000.plt\nCreating file " + baseText + "001.plt\n");
+}
+
+}  // namespace
+}  // namespace trackmap

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "support/tool_test.h"
+#include "trackmap/text/utf8.h"
+
+namespace trackmap::test {
+namespace {
+
+class ConcatenateTest : public ToolTest {
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        CopyData({"tools/base.plt", "tools/pulkovo.plt", "tools/roads.mp", "tools/walk.plt"});
+    }
+};
+
+const std::string kPulkovoRead =
+    "Reading plt file pulkovo.plt\nUsing datum Pulkovo 1942 (GOST R 51794-2001)\nRead 2 points\n";
+const std::string kPltHeader =
+    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
+    "0,2,255,,0,0,2,0\r\n1\r\n";
+
+// The existing lines stay as they are, header and datum included; the added
+// points follow in WGS 84, the first one starting a segment.
+TEST_F(ConcatenateTest, AppendsATrackToAnExistingTrackFile)
+{
+    const ProcessResult result = Run("Concatenate", {L"base.plt", L"pulkovo.plt"});
+    EXPECT_EQ(result.out, kPulkovoRead);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Read(L"base.plt"), DataBytes("tools/base_pulkovo.plt"));
+}
+
+TEST_F(ConcatenateTest, AppendingToAMissingTrackFileCreatesItWithAHeader)
+{
+    const ProcessResult result = Run("Concatenate", {L"new.plt", L"pulkovo.plt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Read(L"new.plt"), DataBytes("tools/new_pulkovo.plt"));
+}
+
+TEST_F(ConcatenateTest, AppendsPolylinesToAnExistingMapWithoutASecondHeader)
+{
+    const ProcessResult result = Run("Concatenate", {L"roads.mp", L"walk.plt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Read(L"roads.mp"), DataBytes("tools/roads_walk.mp"));
+}
+
+// Reading a file while appending to it would never reach its end.
+TEST_F(ConcatenateTest, RefusesToAppendAFileToItself)
+{
+    const std::string before = Read(L"base.plt");
+    for (const wchar_t* added : {L"base.plt", L"./base.plt"}) {
+        const ProcessResult result = Run("Concatenate", {L"base.plt", added});
+        EXPECT_EQ(result.out, "Cannot add a file to itself: " + WideToUtf8(added) + "\n");
+        EXPECT_EQ(result.exitCode, kExitMinusOne);
+        EXPECT_EQ(Read(L"base.plt"), before);
+    }
+}
+
+TEST_F(ConcatenateTest, AnUnknownModifiedKindStillReadsTheAddedFile)
+{
+    const ProcessResult result = Run("Concatenate", {L"base.gpx", L"pulkovo.plt"});
+    EXPECT_EQ(result.out, "Unknown file type: base.gpx\n" + kPulkovoRead);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(Exists(L"base.gpx"));
+}
+
+TEST_F(ConcatenateTest, AnAddedFileThatCannotBeReadLeavesTheModifiedOneAsItWas)
+{
+    const std::string before = Read(L"base.plt");
+    const struct {
+        const wchar_t* added;
+        std::string out;
+    } cases[] = {
+        {L"missing.plt", "Cannot open file missing.plt\n"},
+        {L"added.txt", "Unknown file type: added.txt\n"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = Run("Concatenate", {L"base.plt", c.added});
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(Read(L"base.plt"), before);
+    }
+    const ProcessResult created = Run("Concatenate", {L"new.plt", L"missing.plt"});
+    EXPECT_EQ(created.exitCode, 0);
+    EXPECT_EQ(Read(L"new.plt"), kPltHeader);
+}
+
+TEST_F(ConcatenateTest, AFileThatCannotBeCreatedIsReportedAndFailsTheRun)
+{
+    const ProcessResult result = Run("Concatenate", {L"missing/all.plt", L"pulkovo.plt"});
+    EXPECT_EQ(result.out, "Cannot create file missing/all.plt\n" + kPulkovoRead);
+    EXPECT_EQ(result.exitCode, kExitMinusOne);
+}
+
+}  // namespace
+}  // namespace trackmap::test

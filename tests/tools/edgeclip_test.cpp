@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/tool_test.h"
+
+namespace trackmap::test {
+namespace {
+
+class EdgeclipTest : public ToolTest {
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        CopyData({"tools/box.mp", "tools/areas.mp", "tools/walk.plt"});
+    }
+};
+
+// What the map reader (one point section), the box and the track reader say.
+const std::string kMapCount = "1\r";
+const std::string kBox = "Latitude:\t55.7 .. 55.85\nLongitude:\t37.5 .. 37.7\n";
+const std::string kWalkRead = "Reading plt file walk.plt\nUsing datum WGS 84\nRead 8 points\n";
+const std::string kPltHeader =
+    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
+    "0,2,65280,,0,0,2,0\r\n1\r\n";
+
+// The walk leaves the box and comes back far away, so its inside points make
+// two tracks; points on the edges and the source's segment break are dropped.
+TEST_F(EdgeclipTest, KeepsThePointsInsideTheMapBoxSplitWhereTheyJump)
+{
+    for (const char* output : {"trimmed.plt", "trimmed.mp"}) {
+        const std::wstring name(output, output + std::strlen(output));
+        const ProcessResult result = Run("Edgeclip", {L"box.mp", L"walk.plt", name});
+        EXPECT_EQ(result.out, kMapCount + kBox + kWalkRead);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(Read(name), DataBytes(std::string("tools/walk_") + output)) << output;
+    }
+}
+
+TEST_F(EdgeclipTest, PositionalArgumentsBetweenSourceAndOutputAreIgnored)
+{
+    const ProcessResult result = Run("Edgeclip", {L"box.mp", L"walk.plt", L"areas.mp", L"trimmed.plt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Read(L"trimmed.plt"), DataBytes("tools/walk_trimmed.plt"));
+}
+
+TEST_F(EdgeclipTest, BoundsGivenOnTheCommandLineOnlyNarrowTheBox)
+{
+    const ProcessResult result =
+        Run("Edgeclip", {L"--minlat=-300", L"--maxlng=180", L"--minlat=55.8", L"box.mp", L"walk.plt", L"north.plt"});
+    EXPECT_EQ(result.out, kMapCount + "Latitude:\t55.8 .. 55.85\nLongitude:\t37.5 .. 37.7\n" + kWalkRead);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Read(L"north.plt"), kPltHeader +
+                                      "55.8499,37.6,1,0,39000.5075,\r\n"
+                                      "55.8498,37.6,0,0,39000.50751,\r\n"
+                                      "55.8497,37.6,0,0,39000.5076,\r\n");
+}
+
+TEST_F(EdgeclipTest, CheckOnlyReportsByMessageAndExitCodeAndWritesNothing)
+{
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::string out;
+        int exitCode;
+    } cases[] = {
+        {{L"--checkonly", L"box.mp", L"walk.plt"}, kMapCount + kBox + kWalkRead + "Found matches\n", 0},
+        {{L"--checkonly", L"box.mp", L"walk.plt", L"unused.plt"}, kMapCount + kBox + kWalkRead + "Found matches\n", 0},
+        // A bound that leaves nothing of the box.
+        {{L"--checkonly", L"--minlat=56", L"box.mp", L"walk.plt"},
+         kMapCount + "Latitude:\t56 .. 55.85\nLongitude:\t37.5 .. 37.7\n" + kWalkRead + "No matches found\n", kExitMinusOne},
+        {{L"--checkonly", L"box.mp", L"missing.plt"},
+         kMapCount + kBox + "Cannot open file missing.plt\nNo matches found\n", kExitMinusOne},
+        {{L"--checkonly", L"areas.mp", L"walk.plt"}, "Map not read\n", kExitMinusOne},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = Run("Edgeclip", c.arguments);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+    }
+    EXPECT_FALSE(Exists(L"unused.plt"));
+}
+
+TEST_F(EdgeclipTest, AMapWithoutPointsLeavesTheOutputWithItsHeaderOnly)
+{
+    const ProcessResult result = Run("Edgeclip", {L"areas.mp", L"walk.plt", L"trimmed.plt"});
+    EXPECT_EQ(result.out, "Map not read\n");
+    EXPECT_EQ(result.exitCode, kExitMinusOne);
+    EXPECT_EQ(Read(L"trimmed.plt"), kPltHeader);
+}
+
+TEST_F(EdgeclipTest, NothingInsideTheBoxEndsWithMinusOne)
+{
+    const ProcessResult result = Run("Edgeclip", {L"--maxlat=55.71", L"box.mp", L"walk.plt", L"trimmed.plt"});
+    EXPECT_EQ(result.exitCode, kExitMinusOne);
+    EXPECT_EQ(Read(L"trimmed.plt"), kPltHeader);
+}
+
+TEST_F(EdgeclipTest, AnUnknownOutputKindDiscardsTheTrackButKeepsTheAnswer)
+{
+    const ProcessResult result = Run("Edgeclip", {L"box.mp", L"walk.plt", L"trimmed.txt"});
+    EXPECT_EQ(result.out, "Unknown track file type: trimmed.txt\n" + kMapCount + kBox + kWalkRead);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(Exists(L"trimmed.txt"));
+}
+
+TEST_F(EdgeclipTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)
+{
+    const ProcessResult result = Run("Edgeclip", {L"box.mp", L"walk.plt", L"missing/trimmed.plt"});
+    EXPECT_EQ(result.out, "Cannot create file missing/trimmed.plt\n" + kMapCount + kBox + kWalkRead);
+    EXPECT_EQ(result.exitCode, kExitMinusOne);
+}
+
+}  // namespace
+}  // namespace trackmap::test

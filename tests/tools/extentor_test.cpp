@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "support/tool_test.h"
+
+namespace trackmap::test {
+namespace {
+
+using ExtentorTest = ToolTest;
+
+TEST_F(ExtentorTest, PrintsTheBoxOfEveryPointAndVertexOfTheMap)
+{
+    CopyData({"tools/box.mp", "tools/areas.mp", "tools/southwest.mp", "tools/one_point.mp"});
+    const std::string none = "No point was read from map file\n";
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::string out;  // the .mp reader counts point sections on the way
+    } cases[] = {
+        // A point object north of the road widens the box; the area does not.
+        {{L"box.mp"}, "1\rLatitude:\t55.7\t55.85\nLongitude:\t37.5\t37.7\n"},
+        {{L"areas.mp"}, none},
+        {{L"southwest.mp"}, "Latitude:\t-34.2\t-33.9\nLongitude:\t-73.99\t-73.5\n"},
+        {{L"one_point.mp", L"box.mp"}, "1\r2\rLatitude:\t55.1235\t56\nLongitude:\t37\t38.5\n"},
+        {{L"missing.mp"}, "Cannot open file missing.mp\n" + none},
+        {{L"box.plt"}, none},
+        {{L"-box.mp"}, "Cannot open file -box.mp\n" + none},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = Run("Extentor", c.arguments);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.exitCode, 0);
+    }
+}
+
+}  // namespace
+}  // namespace trackmap::test
