@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/console_capture.h"
+#include "support/gpx_tracks.h"
+#include "support/recording_acceptor.h"
+#include "support/test_paths.h"
+#include "trackmap/mapsource_reader.h"
+#include "trackmap/text/utf8.h"
+
+namespace trackmap {
+namespace {
+
+// ---- Building MapSource files byte by byte, laid out as MapSource does ----
+
+std::string U32(std::uint32_t value)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::string Zeros(size_t count) { return std::string(count, '\0'); }
+
+struct StoredPoint {
+    std::int32_t lat = 0;  // semicircles
+    std::int32_t lng = 0;
+    bool timed = true;
+    std::uint32_t seconds = 0;
+};
+
+// .gdb: each optional value follows its flag only when the flag is set.
+std::string GdbPoint(const StoredPoint& p, bool altitude = false, bool depth = false,
+                     bool temperature = false)
+{
+    std::string b = U32(static_cast<std::uint32_t>(p.lat)) + U32(static_cast<std::uint32_t>(p.lng));
+    b += altitude ? "\x01" + std::string(8, '\x11') : Zeros(1);
+    b += p.timed ? "\x01" + U32(p.seconds) : Zeros(1);
+    b += depth ? "\x01" + std::string(8, '\x22') : Zeros(1);
+    b += temperature ? "\x01" + std::string(8, '\x33') : Zeros(1);
+    return b;
+}
+
+// .mps: 31 bytes, every field present.
+std::string MpsPoint(const StoredPoint& p)
+{
+    return U32(static_cast<std::uint32_t>(p.lat)) + U32(static_cast<std::uint32_t>(p.lng)) +
+           "\x01" + std::string(8, '\x11') + (p.timed ? "\x01" : Zeros(1)) + U32(p.seconds) +
+           "\x01" + std::string(8, '\x22');
+}
+
+struct Format {
+    const char* name;
+    const wchar_t* extension;
+    void (*read)(const std::wstring&, ITrackAcceptor&);
+    std::string signature;
+    std::string (*point)(const StoredPoint&);
+};
+
+std::string PlainGdbPoint(const StoredPoint& p) { return GdbPoint(p); }
+
+const Format kGdb{"gdb", L".gdb", ReadGdbFile, std::string("MsRcf\0", 6), PlainGdbPoint};
+const Format kMps{"mps", L".mps", ReadMpsFile, std::string("MsRcd\0", 6), MpsPoint};
+
+std::string Frame(std::uint32_t length, char kind, const std::string& data)
+{
+    return U32(length) + kind + data;
+}
+
+std::string Record(char kind, const std::string& data)
+{
+    return Frame(static_cast<std::uint32_t>(data.size()), kind, data);
+}
+
+std::string TrackData(const std::string& name, std::uint32_t pointCount, const std::string& points,
+                      const std::string& rest = "")
+{
+    return name + Zeros(1) + "\x01" + U32(0x00FF00FF) + U32(pointCount) + points + rest;
+}
+
+std::string TrackData(const Format& format, const std::vector<StoredPoint>& points)
+{
+    std::string bytes;
+    for (const auto& p : points)
+        bytes += format.point(p);
+    return TrackData("track", static_cast<std::uint32_t>(points.size()), bytes);
+}
+
+std::string Track(const Format& format, const std::vector<StoredPoint>& points)
+{
+    return Record('T', TrackData(format, points));
+}
+
+// What MapSource puts first: its format version and its application record,
+// followed outside its length by "MapSource" and a zero byte.
+std::string Header(const Format& format)
+{
+    return format.signature + Record('D', std::string("m\0", 2)) +
+           Record('A', std::string("\x2c\x01SQA\0Oct 20 2011\0", 20)) + std::string("MapSource\0", 10);
+}
+
+struct ReadResult {
+    std::string log;
+    std::string console;
+};
+
+ReadResult ReadFile(void (*read)(const std::wstring&, ITrackAcceptor&), const std::wstring& name)
+{
+    test::ConsoleCapture console;
+    test::RecordingAcceptor tracks;
+    read(name, tracks);
+    return {tracks.log, console.all};
+}
+
+// One folder for the whole run: the loops below write thousands of inputs.
+const std::wstring& TempDir()
+{
+    static const std::wstring dir = test::MakeTempDir("mapsource");
+    return dir;
+}
+
+ReadResult ReadBytes(const Format& format, const std::string& bytes)
+{
+    const std::wstring name = TempDir() + L"/input" + format.extension;
+    test::WriteFileBytes(name, bytes);
+    return ReadFile(format.read, name);
+}
+
+const Format* const kFormats[] = {&kGdb, &kMps};
+
+// Positions 1 and 2 degrees north and east, times a minute apart.
+const std::int32_t kOneDegree = 11930465;  // 2^31 / 180, rounded down
+StoredPoint P(int i, bool timed = true)
+{
+    return {i * kOneDegree, 2 * i * kOneDegree, timed, static_cast<std::uint32_t>(60 * i)};
+}
+
+// The log lines of P(i) as the recording acceptor writes them.
+std::string Logged(int i)
+{
+    const double deg = static_cast<double>(i * kOneDegree) * 180 / 2147483648.0;
+    test::RecordingAcceptor expected;
+    expected.AddPoint(Point{deg, 2 * deg}, 25569 + 60.0 * i / 86400);
+    return expected.log;
+}
+
+const std::string kBegin = "BeginTrack 0 \"\" 0\n";
+
+// ---- Behaviour common to both formats ----
+
+TEST(MapSourceReader, DeliversTimedPointsOfTrackRecords)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string(const Format&)> file;
+        std::string log;
+        int count;
+    } cases[] = {
+        {"empty file", [](const Format&) { return std::string(); }, "", 0},
+        {"shorter than the signature", [](const Format& f) { return f.signature.substr(0, 4); }, "", 0},
+        {"signature only", [](const Format& f) { return f.signature; }, "", 0},
+        {"header only", [](const Format& f) { return Header(f); }, "", 0},
+        {"one track after the MapSource trailer",
+         [](const Format& f) { return Header(f) + Track(f, {P(1), P(2)}); },
+         kBegin + Logged(1) + Logged(2), 2},
+        {"trailer in any case",
+         [](const Format& f) {
+             return f.signature + Record('A', "x") + std::string("mApSoUrCe\0", 10) + Track(f, {P(1)});
+         },
+         kBegin + Logged(1), 1},
+        {"application record directly followed by a record",
+         [](const Format& f) { return f.signature + Record('A', "xyz") + Track(f, {P(1)}); },
+         kBegin + Logged(1), 1},
+        {"application record last, no trailer", [](const Format& f) { return f.signature + Record('A', "xyz"); },
+         "", 0},
+        {"no application record at all", [](const Format& f) { return f.signature + Track(f, {P(3)}); },
+         kBegin + Logged(3), 1},
+        {"track with no points, remainder passed over",
+         [](const Format& f) {
+             return Header(f) + Record('T', TrackData("empty", 0, "", "remainder")) + Track(f, {P(1)});
+         },
+         kBegin + Logged(1), 1},
+        {"points without time are counted, not delivered",
+         [](const Format& f) { return Header(f) + Track(f, {P(1, false), P(2, false)}); }, "", 2},
+        {"one BeginTrack per record whose first point has a time",
+         [](const Format& f) { return Header(f) + Track(f, {P(1), P(2)}) + Track(f, {P(3)}); },
+         kBegin + Logged(1) + Logged(2) + kBegin + Logged(3), 3},
+        {"a record whose first point has no time continues the last track",
+         [](const Format& f) { return Header(f) + Track(f, {P(1)}) + Track(f, {P(2, false), P(3), P(4)}); },
+         kBegin + Logged(1) + Logged(3) + Logged(4), 4},
+        {"at the start of the file such points come before any BeginTrack",
+         [](const Format& f) { return Header(f) + Track(f, {P(1, false), P(2)}) + Track(f, {P(3)}); },
+         Logged(2) + kBegin + Logged(3), 3},
+        {"untimed points inside a track",
+         [](const Format& f) { return Header(f) + Track(f, {P(1), P(2, false), P(3)}); },
+         kBegin + Logged(1) + Logged(3), 3},
+        {"other records passed over whatever their kind",
+         [](const Format& f) {
+             return Header(f) + Record('W', std::string(40, 'T')) + Record('R', "") + Track(f, {P(1)}) +
+                    Record('L', "x") + Record('V', std::string(3, '\0'));
+         },
+         kBegin + Logged(1), 1},
+        {"track data after the points passed over",
+         [](const Format& f) {
+             return Header(f) + Record('T', TrackData("t", 1, f.point(P(1)), "http://x\0more")) + Track(f, {P(2)});
+         },
+         kBegin + Logged(1) + kBegin + Logged(2), 2},
+    };
+    for (const Format* format : kFormats) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
+            const ReadResult result = ReadBytes(*format, c.file(*format));
+            EXPECT_EQ(result.log, c.log);
+            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n");
+        }
+    }
+}
+
+TEST(MapSourceReader, ConvertsSemicirclesAndUnixSecondsExactly)
+{
+    struct Case {
+        std::int32_t semicircles;
+        double degrees;
+        std::uint32_t seconds;
+        double time;
+    } cases[] = {
+        {0, 0.0, 0, 25569.0},
+        {1 << 30, 90.0, 86400, 25570.0},
+        {INT32_MIN, -180.0, 0xFFFFFFFFu, 25569 + 4294967295.0 / 86400},  // never before 1970
+        {INT32_MAX, 180.0 - 180.0 / 2147483648.0, 0x80000000u, 25569 + 2147483648.0 / 86400},
+        {-1, -180.0 / 2147483648.0, 2977544, 25603.462314814813},  // days, hours, minutes in turn
+    };
+    for (const Format* format : kFormats) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(format->name) + " " + std::to_string(c.semicircles));
+            struct Capture : ITrackAcceptor {
+                void BeginTrack(int, const char*, double) override {}
+                void AddPoint(const Point& p, double t) override
+                {
+                    point = p;
+                    time = t;
+                    ++calls;
+                }
+                Point point;
+                double time = 0;
+                int calls = 0;
+            } capture;
+            const std::wstring name = TempDir() + L"/c" + format->extension;
+            test::WriteFileBytes(name, format->signature + Track(*format, {{c.semicircles, ~c.semicircles, true, c.seconds}}));
+            test::ConsoleCapture console;
+            format->read(name, capture);
+            ASSERT_EQ(capture.calls, 1);
+            EXPECT_EQ(capture.point.lat, c.degrees);
+            EXPECT_EQ(capture.point.lng, -c.degrees - 180.0 / 2147483648.0);
+            EXPECT_EQ(capture.time, c.time);
+        }
+    }
+}
+
+TEST(MapSourceReader, WritesProgressEveryThousandPoints)
+{
+    for (const Format* format : kFormats) {
+        std::vector<StoredPoint> points;
+        for (int i = 0; i < 1250; ++i)
+            points.push_back(P(i % 50, i % 2 == 0));
+        const ReadResult result = ReadBytes(*format, Header(*format) + Track(*format, points) + Track(*format, points));
+        EXPECT_EQ(result.console, "1000 points \r2000 points \rRead 2500 points\n") << format->name;
+    }
+}
+
+TEST(MapSourceReader, ReportsAFileThatCannotBeOpened)
+{
+    const std::wstring name = TempDir() + L"/missing \u0442\u0440\u0435\u043a.gdb";
+    for (const Format* format : kFormats) {
+        const ReadResult result = ReadFile(format->read, name);
+        EXPECT_EQ(result.log, "");
+        EXPECT_EQ(result.console, "Cannot open file " + WideToUtf8(name) + "\n");
+    }
+}
+
+TEST(GdbReader, OptionalValuesFollowTheirFlags)
+{
+    std::string points;
+    for (int flags = 0; flags < 8; ++flags)
+        points += GdbPoint(P(flags + 1), flags & 1, flags & 2, flags & 4);
+    EXPECT_EQ(GdbPoint(P(1)).size(), 12u + 4u);
+    EXPECT_EQ(GdbPoint(P(1), true, true, true).size(), 40u);
+    const ReadResult result =
+        ReadBytes(kGdb, Header(kGdb) + Record('T', TrackData("flags", 8, points)) + Track(kGdb, {P(9)}));
+    std::string expected = kBegin;
+    for (int i = 1; i <= 8; ++i)
+        expected += Logged(i);
+    EXPECT_EQ(result.log, expected + kBegin + Logged(9));
+}
+
+// ---- Bad input: what was read whole is delivered, nothing outside the file
+// is read, and the reading ends with its count line ----
+
+TEST(MapSourceReader, SurvivesMalformedRecords)
+{
+    const std::string longName(5000, 'n');
+    struct Case {
+        const char* what;
+        std::function<std::string(const Format&)> file;
+        std::string log;
+        int count;
+    } cases[] = {
+        {"file ends inside a point",
+         [](const Format& f) {
+             const std::string whole = Track(f, {P(1), P(2), P(3)});
+             return Header(f) + whole.substr(0, whole.size() - 3);
+         },
+         kBegin + Logged(1) + Logged(2), 2},
+        {"file ends inside a frame",
+         [](const Format& f) { return Header(f) + Track(f, {P(1)}) + U32(50).substr(0, 3); },
+         kBegin + Logged(1), 1},
+        {"length past the end of the file",
+         [](const Format& f) {
+             return Header(f) + Frame(100000, 'T', TrackData(f, {P(1), P(2)}));
+         },
+         kBegin + Logged(1) + Logged(2), 2},
+        {"length that would reach back before the start",
+         [](const Format& f) {
+             return Header(f) + Track(f, {P(1)}) + Frame(0xFFFFFFF0u, 'W', "waypoint") + Track(f, {P(2)});
+         },
+         kBegin + Logged(1), 1},
+        {"track length with the top bit set",
+         [](const Format& f) { return Header(f) + Frame(0x80000000u, 'T', TrackData(f, {P(1)})); },
+         kBegin + Logged(1), 1},
+        {"length smaller than the track's points: the next record follows at the declared end",
+         [](const Format& f) {
+             const std::string data = TrackData(f, {P(1), P(2)});
+             const std::string shortened = data.substr(0, data.size() - f.point(P(2)).size() / 2);
+             return Header(f) + Record('T', shortened) + Track(f, {P(3)});
+         },
+         kBegin + Logged(1) + kBegin + Logged(3), 2},
+        {"length smaller than the track's own fields",
+         [](const Format& f) {
+             return Header(f) + Frame(3, 'T', "abc") + Record('T', TrackData("x", 1, "") + "\x01") +
+                    Track(f, {P(1)});
+         },
+         kBegin + Logged(1), 1},
+        {"point count far beyond the points there",
+         [](const Format& f) {
+             return Header(f) + Record('T', TrackData("many", 0xFFFFFFFFu, f.point(P(1)) + f.point(P(2)))) +
+                    Track(f, {P(3)});
+         },
+         kBegin + Logged(1) + Logged(2) + kBegin + Logged(3), 3},
+        {"name without its zero byte inside the record",
+         [](const Format& f) { return Header(f) + Record('T', "no terminator") + Track(f, {P(1)}); },
+         kBegin + Logged(1), 1},
+        {"names of 999, 1000 and 5000 bytes",
+         [&](const Format& f) {
+             std::string file = Header(f);
+             for (size_t length : {size_t(999), size_t(1000), longName.size()})
+                 file += Record('T', TrackData(longName.substr(0, length), 1, f.point(P(static_cast<int>(length % 7)))));
+             return file;
+         },
+         kBegin + Logged(999 % 7) + kBegin + Logged(1000 % 7) + kBegin + Logged(5000 % 7), 3},
+        {"zero lengths everywhere", [](const Format& f) { return f.signature + std::string(100, '\0'); }, "", 0},
+        {"a text file",
+         [](const Format&) { return std::string("<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n"); }, "", 0},
+    };
+    for (const Format* format : kFormats) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
+            const ReadResult result = ReadBytes(*format, c.file(*format));
+            EXPECT_EQ(result.log, c.log);
+            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n");
+        }
+    }
+}
+
+// ---- Real files ----
+
+// Every timed point of the GPX comes back once, in order, with its position
+// (to the semicircle) and its time; a track starts where its first point has
+// a time.
+void ExpectSameTracks(const std::wstring& gdbName, const std::string& gpxName)
+{
+    const std::vector<test::GpxTrack> gpx = test::ReadGpxTracks(test::ReadFileBytes(test::DataPath(gpxName)));
+    struct Event {
+        bool begin;
+        Point point;
+        double time;
+    };
+    struct Collector : ITrackAcceptor {
+        void BeginTrack(int type, const char* label, double speed) override
+        {
+            EXPECT_EQ(type, 0);
+            EXPECT_STREQ(label, "");
+            EXPECT_EQ(speed, 0.0);
+            events.push_back({true, {}, 0});
+        }
+        void AddPoint(const Point& p, double t) override { events.push_back({false, p, t}); }
+        std::vector<Event> events;
+    } collector;
+    test::ConsoleCapture console;
+    ReadGdbFile(gdbName, collector);
+
+    std::vector<Event> expected;
+    size_t total = 0;
+    for (const auto& track : gpx) {
+        for (size_t i = 0; i < track.size(); ++i) {
+            const test::GpxPoint& p = track[i];
+            if (p.hasTime && i == 0)
+                expected.push_back({true, {}, 0});
+            if (p.hasTime)
+                expected.push_back({false, {p.lat, p.lng}, TrackTimeFromUnixSeconds(static_cast<double>(p.unixSeconds))});
+        }
+        total += track.size();
+    }
+    ASSERT_GT(expected.size(), 0u);
+    ASSERT_EQ(collector.events.size(), expected.size());
+    const double kSemicircleDegrees = 180.0 / 2147483648.0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(collector.events[i].begin, expected[i].begin);
+        EXPECT_NEAR(collector.events[i].point.lat, expected[i].point.lat, kSemicircleDegrees);
+        EXPECT_NEAR(collector.events[i].point.lng, expected[i].point.lng, kSemicircleDegrees);
+        EXPECT_EQ(collector.events[i].time, expected[i].time);
+    }
+    EXPECT_EQ(console.all.substr(console.all.rfind('\r') + 1), "Read " + std::to_string(total) + " points\n");
+}
+
+TEST(GdbReader, ReadsEveryVersionGpsBabelWrites)
+{
+    for (const char* version : {"1", "2", "3"}) {
+        SCOPED_TRACE(version);
+        ExpectSameTracks(test::DataPath(std::string("mapsource/tracks-v") + version + ".gdb"),
+                         "mapsource/tracks.gpx");
+    }
+}
+
+TEST(GdbReader, ReadsFilesWrittenByMapSource)
+{
+    ExpectSameTracks(test::DataPath("mapsource/gdb-sample.gdb"), "mapsource/gdb-sample.tracks.gpx");
+    ExpectSameTracks(test::DataPath("mapsource/gdb-sample-v3.gdb"), "mapsource/gdb-sample.tracks.gpx");
+    ExpectSameTracks(test::DataPath("mapsource/gdb-sample2.gdb"), "mapsource/gdb-sample2.tracks.gpx");
+    const ReadResult noTracks = ReadFile(ReadGdbFile, test::DataPath("mapsource/gdb-sample-v3-autoroute.gdb"));
+    EXPECT_EQ(noTracks.log, "");
+    EXPECT_EQ(noTracks.console, "Read 0 points\n");
+}
+
+// Every prefix of a real file reads as a prefix of the whole file's calls.
+TEST(GdbReader, ReadsEveryTruncatedPrefixCleanly)
+{
+    const std::string whole = test::ReadFileBytes(test::DataPath("mapsource/gdb-sample2.gdb"));
+    const ReadResult full = ReadBytes(kGdb, whole);
+    ASSERT_EQ(full.console, "Read 42 points\n");
+    int lastCount = 0;
+    for (size_t size = 0; size < whole.size(); ++size) {
+        const ReadResult part = ReadBytes(kGdb, whole.substr(0, size));
+        ASSERT_EQ(full.log.compare(0, part.log.size(), part.log), 0) << size;
+        ASSERT_TRUE(part.log.empty() || part.log.back() == '\n') << size;
+        ASSERT_EQ(part.console.compare(0, 5, "Read "), 0) << size;
+        const int count = std::stoi(part.console.substr(5));
+        ASSERT_GE(count, lastCount) << size;
+        lastCount = count;
+    }
+}
+
+// Any single corrupted byte still gives a clean end with the count line.
+TEST(MapSourceReader, SurvivesCorruptedBytes)
+{
+    const std::string good = test::ReadFileBytes(test::DataPath("mapsource/tracks-v3.gdb"));
+    for (const Format* format : kFormats) {
+        for (size_t at = 0; at < good.size(); ++at) {
+            for (char value : {'\0', '\x7F', '\x80', '\xFF'}) {
+                std::string bad = good;
+                bad[at] = value;
+                const ReadResult result = ReadBytes(*format, bad);
+                const size_t lastLine = result.console.rfind('\r');
+                ASSERT_EQ(result.console.compare(lastLine == std::string::npos ? 0 : lastLine + 1, 5, "Read "), 0)
+                    << format->name << " byte " << at;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trackmap
