@@ -1,5 +1,6 @@
 #include "file_kinds.h"
 
+#include "mapsource_reader.h"
 #include "mp_reader.h"
 #include "mp_writer.h"
 #include "platform/console.h"
@@ -70,10 +71,15 @@ FileKind FileKindOf(std::wstring_view fileName)
 void ReadTrackFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {
     switch (FileKindOf(fileName)) {
+    case FileKind::Gdb:
+        ReadGdbFile(fileName, tracks);
+        return;
+    case FileKind::Mps:
+        ReadMpsFile(fileName, tracks);
+        return;
     case FileKind::Plt:
         ReadPltFile(fileName, tracks);
         return;
-    // The readers of FileKind::Gdb and FileKind::Mps join here.
     default:
         ReportUnknownTrackFile(fileName);
         return;

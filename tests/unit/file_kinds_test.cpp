@@ -46,6 +46,27 @@ TEST(ReadTrackFile, ReadsAPltTrack)
     EXPECT_EQ(tracks.log.rfind("BeginTrack 0 \"\" 0\nTrackPoint 55.751244 37.618423 ", 0), 0u);
 }
 
+TEST(ReadTrackFile, ReadsMapSourceTracks)
+{
+    const std::wstring dir = test::MakeTempDir("read_mapsource");
+    // One track of one timed point at (90, -180), time 0; .mps points are 31 bytes.
+    const std::string point("\0\0\0\x40\0\0\0\x80", 8);
+    const std::string gdbPoint = point + std::string("\0\x01\0\0\0\0\0\0", 8);
+    const std::string mpsPoint = point + std::string(9, '\0') + std::string("\x01", 1) + std::string(13, '\0');
+    auto file = [](const std::string& pointBytes) {
+        const std::string data = std::string("t\0\x01\0\0\0\0\x01\0\0\0", 11) + pointBytes;
+        return std::string("MsRc?\0", 6) + static_cast<char>(data.size()) + std::string(3, '\0') + "T" + data;
+    };
+    for (const auto& [name, bytes] : {std::pair{L"/a.GDB", file(gdbPoint)}, std::pair{L"/a.Mps", file(mpsPoint)}}) {
+        test::WriteFileBytes(dir + name, bytes);
+        test::RecordingAcceptor tracks;
+        test::ConsoleCapture console;
+        ReadTrackFile(dir + name, tracks);
+        EXPECT_EQ(tracks.log, "BeginTrack 0 \"\" 0\nTrackPoint 90 -180 25569\n") << WideToUtf8(name);
+        EXPECT_EQ(console.all, "Read 1 points\n");
+    }
+}
+
 TEST(ReadMapFile, ReadsAnMpMapToItsMapAcceptor)
 {
     const std::wstring name = test::MakeTempDir("read_map") + L"/map.MP";
