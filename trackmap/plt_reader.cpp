@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "datum.h"
+#include "ozi_header.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "text/field_cursor.h"
 #include "text/line_reader.h"
-#include "text/number_text.h"
 
 namespace trackmap {
 
@@ -19,35 +19,6 @@ struct PointLine {
     Point position;
     bool startsSegment = false;
     double time = 0.0;
-};
-
-// Walks one point line field by field. A separator is any one character
-// after optional blanks: OziExplorer writes commas with blanks around them,
-// other programs semicolons.
-class FieldCursor {
-public:
-    explicit FieldCursor(std::string_view line) : pos_(line.data()), end_(line.data() + line.size()) {}
-
-    bool Number(double& value) { return ParseClassicDouble(pos_, end_, value); }
-
-    bool Separator()
-    {
-        pos_ = SkipClassicSpace(pos_, end_);
-        if (pos_ == end_)
-            return false;
-        ++pos_;
-        return true;
-    }
-
-    char FirstNonBlank()
-    {
-        pos_ = SkipClassicSpace(pos_, end_);
-        return pos_ == end_ ? '\0' : *pos_++;
-    }
-
-private:
-    const char* pos_;
-    const char* end_;
 };
 
 // Fields: latitude, longitude, break flag, altitude (not used), time; the
@@ -81,15 +52,10 @@ void ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
     WideOut() << L"Reading plt file " << fileName << L"\n";
 
     LineReader lines(file.get());
-    std::string_view line;
-    std::string datumLine;
-    for (int number = 1; number <= kHeaderLines && lines.Next(line); ++number) {
-        if (number == 2)
-            datumLine.assign(line);
-    }
-    const Datum& datum = FindDatum(datumLine.c_str());
+    const Datum& datum = ReadOziHeader(lines, kHeaderLines);
 
     long long count = 0;
+    std::string_view line;
     PointLine point;
     Point converted;
     while (lines.Next(line)) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "acceptors.h"
+#include "platform/file.h"
+
+namespace trackmap {
+
+// Writes an OziExplorer waypoint file (.wpt): four header lines naming
+// WGS 84, then one numbered line per waypoint. There is no append mode: an
+// existing file is emptied. The file is complete once the writer is destroyed.
+// IPointAcceptor has no virtual destructor, so the class is final and is
+// destroyed as a WPTWriter.
+class WPTWriter final : public IPointAcceptor {
+public:
+    explicit WPTWriter(const std::wstring& fileName);
+
+    // The type is not written: the format has no place for it.
+    void AddWaypoint(const Point& point, const char* label, int type) override;
+
+private:
+    FilePtr file;
+    int count = 0;     // waypoints written so far
+    std::string line;  // reused for every waypoint line
+};
+
+}  // namespace trackmap
