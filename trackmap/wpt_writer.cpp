@@ -8,8 +8,6 @@ namespace {
 constexpr int kWptDigits = 8;
 }  // namespace
 
-// A file that cannot be created is not reported: the writer then accepts
-// every waypoint and writes nothing.
 WPTWriter::WPTWriter(const std::wstring& fileName) : file(OpenFile(fileName, "wb"))
 {
     WriteBytes(file.get(),

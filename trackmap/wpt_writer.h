@@ -16,6 +16,10 @@ class WPTWriter final : public IPointAcceptor {
 public:
     explicit WPTWriter(const std::wstring& fileName);
 
+    // False when the file could not be created: every waypoint is then
+    // accepted and nothing is written.
+    bool IsOpen() const { return file != nullptr; }
+
     // The type is not written: the format has no place for it.
     void AddWaypoint(const Point& point, const char* label, int type) override;
 

@@ -146,6 +146,7 @@ TEST(WPTWriter, WritesTheHeaderAndNumberedLines)
     test::WriteFileBytes(name, "old contents that must go\r\n");
     {
         WPTWriter writer(name);
+        EXPECT_TRUE(writer.IsOpen());
         writer.AddWaypoint({55.1234567, 37.5}, "Kremlin", 7);
         writer.AddWaypoint({-33.85678, 151.2153}, " spaced, comma ", 0);
         writer.AddWaypoint({0.00001234, 123456789.0}, "", 0);
@@ -178,6 +179,7 @@ TEST(WPTWriter, AcceptsWaypointsWhenTheFileCannotBeCreated)
     const std::wstring name = test::MakeTempDir("wpt_no_dir") + L"/missing/out.wpt";
     {
         WPTWriter writer(name);
+        EXPECT_FALSE(writer.IsOpen());
         writer.AddWaypoint({1, 2}, "lost", 0);
     }
     EXPECT_FALSE(test::FileExists(name));
