@@ -1,0 +1,48 @@
+#include "read_img_map.h"
+
+#include <new>
+
+#include "img_error.h"
+#include "img_reader.h"
+#include "trackmap/platform/console.h"
+
+namespace trackmap {
+
+namespace {
+std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii)); }
+}  // namespace
+
+void ReadImgMap(const std::wstring& fileName, IMapAcceptor& map, int objectMask)
+{
+    img::ImgReader reader;
+    try {
+        if (!reader.Open(fileName)) {
+            // A map that is silently empty would make every track point look
+            // off the map.
+            if (!reader.IsFileOpen())
+                WideOut() << L"Cannot open file " << fileName << L"\n";
+            else
+                WideOut() << L"Cannot read map file " << fileName << L": " << Widen(reader.OpenError().c_str())
+                          << L"\n";
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        WideOut() << L"Cannot read map file " << fileName << L": out of memory\n";
+        return;
+    }
+    // A fault found while the subdivisions are walked ends the reading; the
+    // tool goes on with what the map delivered up to it.
+    std::wstring fault;
+    try {
+        const int levelBits = reader.ChooseLevel();
+        reader.Traverse(0, objectMask, map, levelBits);
+        return;
+    } catch (const img::ImgError& error) {
+        fault = Widen(error.what());
+    } catch (const std::bad_alloc&) {
+        fault = L"out of memory";
+    }
+    WideOut() << L"Map file " << fileName << L" could not be read whole: " << fault << L"\n";
+}
+
+}  // namespace trackmap

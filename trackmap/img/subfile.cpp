@@ -1,0 +1,102 @@
+#include "subfile.h"
+
+#include <algorithm>
+
+#include "byte_cursor.h"
+#include "img_error.h"
+#include "img_reader.h"
+
+namespace trackmap::img {
+
+namespace {
+constexpr std::uint32_t kEntryBytes = 512;
+constexpr size_t kBlockSlots = 240;
+constexpr std::uint16_t kEmptySlot = 0xFFFF;
+}  // namespace
+
+void FatEntry::Parse(std::uint64_t offset, ImgReader& reader)
+{
+    owner = &reader;
+    blockSize = reader.BlockSize();
+    std::uint8_t bytes[kEntryBytes];
+    reader.ReadBytes(offset, kEntryBytes, bytes);
+    ByteCursor cursor(bytes, kEntryBytes);
+    const std::uint8_t flag = cursor.U8();
+    used = flag != 0x00 && flag != 0xFF;
+    if (!used)
+        return;
+    cursor.Seek(0x09);
+    const std::uint8_t* name = cursor.Take(3);
+    extension.assign(name, name + 3);
+    cursor.Seek(0x11);
+    part = cursor.U8();
+    cursor.Seek(0x20);
+    // An empty slot does not end the list: later slots still count.
+    for (size_t slot = 0; slot < kBlockSlots; ++slot) {
+        const std::uint16_t block = cursor.U16();
+        if (block != kEmptySlot)
+            blocks.push_back(block);
+    }
+}
+
+void FatEntry::ReadSpan(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const
+{
+    std::uint32_t done = 0;
+    while (done < length) {
+        const std::uint64_t position = offset + done;
+        const std::uint64_t index = position / blockSize;
+        const std::uint64_t withinBlock = position - index * blockSize;
+        if (index >= blocks.size())
+            throw ImgError("a read runs past the end of the " + extension + " subfile");
+        const std::uint32_t chunk =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(length - done, blockSize - withinBlock));
+        owner->ReadBytes(std::uint64_t{blocks[index]} * blockSize + withinBlock, chunk, buffer + done);
+        done += chunk;
+    }
+}
+
+void Subfile::AddPart(const FatEntry& entry)
+{
+    if (entry.part != static_cast<int>(parts_.size())) {
+        // A second tile's subfiles start again at part 0.
+        if (entry.part == 0)
+            throw ImgError("the file holds more than one map tile");
+        throw ImgError("the parts of the " + extension_ + " subfile are out of order");
+    }
+    const std::uint64_t start = Length();
+    parts_.push_back(SubfilePart{&entry, start, std::uint64_t{entry.blocks.size()} * entry.blockSize});
+}
+
+void Subfile::Read(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const
+{
+    std::uint32_t done = 0;
+    for (const SubfilePart& part : parts_) {
+        if (done == length)
+            return;
+        const std::uint64_t position = offset + done;
+        const std::uint64_t end = part.start + part.length;
+        if (end <= position)
+            continue;
+        const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::uint64_t>(length - done, end - position));
+        part.entry->ReadSpan(buffer + done, position - part.start, count);
+        done += count;
+    }
+    if (done != length) {
+        if (parts_.empty())
+            throw ImgError("the map has no " + extension_ + " subfile");
+        throw ImgError("a read runs past the end of the " + extension_ + " subfile");
+    }
+}
+
+std::vector<std::uint8_t> Subfile::ReadBuffer(std::uint64_t offset, std::uint32_t length) const
+{
+    if (length > ContainerSize())
+        throw ImgError("a section of the " + extension_ + " subfile is larger than the file");
+    std::vector<std::uint8_t> buffer(length);
+    Read(buffer.data(), offset, length);
+    return buffer;
+}
+
+std::uint64_t Subfile::ContainerSize() const { return owner_->ContainerSize(); }
+
+}  // namespace trackmap::img

@@ -1,0 +1,145 @@
+#include "tre.h"
+
+#include "map_units.h"
+#include "rgn.h"
+#include "subfile.h"
+
+namespace trackmap::img {
+
+namespace {
+
+constexpr std::uint32_t kHeaderBytes = 120;
+constexpr std::uint32_t kLevelRecordBytes = 4;
+constexpr std::uint32_t kRecordBytes = 16;
+constexpr std::uint32_t kLastLevelRecordBytes = 14;  // no child index
+// The subdivision section ends with this many bytes after its last record.
+constexpr std::uint32_t kSectionTailBytes = 4;
+
+}  // namespace
+
+void TreState::Load(const Subfile& file)
+{
+    std::uint8_t header[kHeaderBytes];
+    file.Read(header, 0, kHeaderBytes);
+    ByteCursor cursor(header, kHeaderBytes);
+    cursor.Seek(0x21);
+    levelsOffset = cursor.U32();
+    levelsSize = cursor.U32();
+    subdivisionsOffset = cursor.U32();
+    subdivisionsSize = cursor.U32();
+    treFile = &file;
+    levelsRead = false;
+    subdivisionsRead = false;
+}
+
+void TreState::ReadLevels()
+{
+    if (levelsRead || !treFile)
+        return;
+    if (levelsSize % kLevelRecordBytes != 0)
+        throw ImgError("the level section does not hold whole records");
+    const std::vector<std::uint8_t> section = treFile->ReadBuffer(levelsOffset, levelsSize);
+    ByteCursor cursor(section.data(), section.size());
+    levels.clear();
+    while (!cursor.AtEnd()) {
+        cursor.Skip(1);
+        MapLevel level;
+        level.bits = cursor.U8();
+        level.subdivisionCount = cursor.U16();
+        // A coarser level could not be shifted to full resolution.
+        if (level.bits > kMaxLevelBits)
+            throw ImgError("a map level has more than 24 bits");
+        levels.push_back(level);
+    }
+    if (!levels.empty())
+        levels.back().isLast = true;
+    levelsRead = true;
+}
+
+void TreState::ReadSubdivisions()
+{
+    if (subdivisionsRead || !treFile)
+        return;
+    ReadLevels();
+    const std::vector<std::uint8_t> section = treFile->ReadBuffer(subdivisionsOffset, subdivisionsSize);
+    subdivisions.clear();
+    subdivisionIndex.clear();
+
+    // A level without subdivisions holds no records.
+    size_t current = 0;
+    auto skipEmptyLevels = [&] {
+        while (current < levels.size() && levels[current].subdivisionCount == 0)
+            ++current;
+    };
+    skipEmptyLevels();
+    std::uint32_t position = 0;
+    int count = 0;
+    Subdivision* previous = nullptr;
+    if (subdivisionsSize != 0) {
+        while (current < levels.size()) {
+            const MapLevel& level = levels[current];
+            const std::uint32_t recordBytes = level.isLast ? kLastLevelRecordBytes : kRecordBytes;
+            if (recordBytes > subdivisionsSize - position)
+                throw ImgError("the subdivision section does not match its levels");
+            Subdivision& subdivision = subdivisions.emplace_back();
+            subdivisionIndex.push_back(&subdivision);
+            subdivision.level = &level;
+            subdivision.levelIndex = static_cast<int>(current);
+            subdivision.tre = this;
+            subdivision.bits = level.bits;
+            subdivision.ParseRecord(ByteCursor(section.data() + position, recordBytes), level.isLast);
+            position += recordBytes;
+            if (++count == level.subdivisionCount) {
+                count = 0;
+                ++current;
+                skipEmptyLevels();
+                subdivision.lastInGroup = true;
+            }
+            // Each subdivision's data runs up to the next one's, in section
+            // order whatever the level.
+            if (previous)
+                previous->rgnLength = subdivision.rgnOffset - previous->rgnOffset;
+            previous = &subdivision;
+            if (position >= subdivisionsSize)
+                break;
+        }
+    }
+    if (previous)
+        previous->rgnLength = rgn->dataSize - previous->rgnOffset;
+    if (current < levels.size() || std::uint64_t{position} + kSectionTailBytes != subdivisionsSize)
+        throw ImgError("the subdivision section does not match its levels");
+    subdivisionsRead = true;
+}
+
+void TreState::Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int levelBits)
+{
+    ReadSubdivisions();
+    const int count = static_cast<int>(subdivisionIndex.size());
+    // An explicit stack of the groups under way, each holding the index of
+    // its next subdivision, so that no file can make the walk recurse deep.
+    // In a tree every subdivision is reached once; one reached again means
+    // the child indices loop, and would make the walk go on for ever.
+    std::vector<bool> visited(subdivisionIndex.size(), false);
+    std::vector<int> groups;
+    if (firstIndex >= 0 && firstIndex < count)
+        groups.push_back(firstIndex);
+    while (!groups.empty()) {
+        const int index = groups.back();
+        Subdivision& subdivision = *subdivisionIndex[static_cast<size_t>(index)];
+        if (visited[static_cast<size_t>(index)])
+            throw ImgError("the subdivisions' child indices loop");
+        visited[static_cast<size_t>(index)] = true;
+        if (subdivision.lastInGroup || index + 1 >= count)
+            groups.pop_back();
+        else
+            groups.back() = index + 1;
+        const int child = subdivision.Visit(acceptor, levelBits, objectMask);
+        if (child < 0 || child >= count)
+            continue;
+        if (subdivisionIndex[static_cast<size_t>(child)]->levelIndex <= subdivision.levelIndex)
+            throw ImgError("a subdivision's child index leads back up");
+        groups.push_back(child);
+    }
+}
+
+}  // namespace trackmap::img
