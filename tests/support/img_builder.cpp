@@ -186,7 +186,7 @@ std::string MapBuilder::Tre() const
         levelSection.U8(static_cast<unsigned>(levels.size() - 1 - l)).U8(level.bits);
         levelSection.U16(static_cast<unsigned>(level.count >= 0 ? level.count : static_cast<int>(subdivisions.size())));
         for (const SubdivisionSpec& s : subdivisions) {
-            subdivisionSection.U24(rgnOffset).U8(s.kinds);
+            subdivisionSection.U24(s.rgnOffset >= 0 ? static_cast<std::uint32_t>(s.rgnOffset) : rgnOffset).U8(s.kinds);
             subdivisionSection.U24(static_cast<std::uint32_t>(s.centreLng)).U24(static_cast<std::uint32_t>(s.centreLat));
             subdivisionSection.U16(s.halfWidth).U16(s.halfHeight);
             if (!last)
@@ -288,11 +288,15 @@ bool UnitsRecorder::EndFeature()
 
 std::string ReadMapBytes(const std::string& container, IMapAcceptor& map, int objectMask)
 {
-    const std::wstring name = MakeTempDir("img") + L"/map.img";
+    static const std::wstring name = MakeTempDir("img") + L"/map.img";
     WriteFileBytes(name, container);
     ConsoleCapture console;
     ReadImgMap(name, map, objectMask);
-    return console.all;
+    std::string text = console.all;
+    const std::string path = WideToUtf8(name);
+    for (size_t at; (at = text.find(path)) != std::string::npos;)
+        text.replace(at, path.size(), "MAP");
+    return text;
 }
 
 }  // namespace trackmap::test

@@ -88,6 +88,7 @@ struct SubdivisionSpec {
     std::uint16_t halfHeight = 0x10;
     std::uint16_t firstChild = 0;
     std::string data;  // its RGN object data
+    long long rgnOffset = -1;  // -1: where its data lies
 };
 
 struct LevelSpec {
@@ -139,7 +140,7 @@ private:
 };
 
 // Reads `container` as an .img map file into `map`; returns what the reader
-// wrote on the console.
+// wrote on the console, the file's name written as MAP.
 std::string ReadMapBytes(const std::string& container, IMapAcceptor& map, int objectMask = 0x40);
 
 }  // namespace trackmap::test

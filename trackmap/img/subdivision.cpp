@@ -89,13 +89,13 @@ void Subdivision::DecodeData()
     for (size_t j = 1; j < count; ++j)
         bounds[j] = cursor.U16();
     bounds[count] = rgnLength;
+    for (size_t j = 0; j < count; ++j)
+        if (bounds[j] > bounds[j + 1])
+            throw ImgError("the object sections of a subdivision do not add up");
     // The last section first, so that the indexed points come before the
     // points in the one list they share.
-    for (size_t j = count; j-- > 0;) {
-        if (bounds[j] > bounds[j + 1] || bounds[j + 1] > rgnLength)
-            throw ImgError("the object sections of a subdivision do not add up");
+    for (size_t j = count; j-- > 0;)
         DecodeSection(present[j], cursor.Window(bounds[j], bounds[j + 1] - bounds[j]));
-    }
     decoded = true;
 }
 

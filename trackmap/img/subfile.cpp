@@ -70,15 +70,15 @@ void Subfile::AddPart(const FatEntry& entry)
 void Subfile::Read(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const
 {
     std::uint32_t done = 0;
-    for (const SubfilePart& part : parts_) {
-        if (done == length)
-            return;
+    // The parts lie in order of their start: the first that ends after the
+    // offset is found by halving, however many parts there are.
+    auto part = std::partition_point(parts_.begin(), parts_.end(),
+                                     [&](const SubfilePart& p) { return p.start + p.length <= offset; });
+    for (; part != parts_.end() && done < length; ++part) {
         const std::uint64_t position = offset + done;
-        const std::uint64_t end = part.start + part.length;
-        if (end <= position)
-            continue;
-        const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::uint64_t>(length - done, end - position));
-        part.entry->ReadSpan(buffer + done, position - part.start, count);
+        const std::uint32_t count =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(length - done, part->start + part->length - position));
+        part->entry->ReadSpan(buffer + done, position - part->start, count);
         done += count;
     }
     if (done != length) {
