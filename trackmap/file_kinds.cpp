@@ -1,5 +1,6 @@
 #include "file_kinds.h"
 
+#include "img/read_img_map.h"
 #include "mapsource_reader.h"
 #include "mp_reader.h"
 #include "mp_writer.h"
@@ -95,7 +96,10 @@ void ReadMapFile(const std::wstring& fileName, IMapAcceptor& map)
         ReadMpFile(reader);
         return;
     }
-    // The reader of FileKind::Img joins here.
+    case FileKind::Img:
+        // Lines only: the tools measure tracks against the roads.
+        ReadImgMap(fileName, map, img::kLineObjects);
+        return;
     default:
         return;
     }

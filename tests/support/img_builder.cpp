@@ -185,7 +185,7 @@ std::string MapBuilder::Tre() const
         const bool last = l + 1 == levels.size();
         levelSection.U8(static_cast<unsigned>(levels.size() - 1 - l)).U8(level.bits);
         levelSection.U16(static_cast<unsigned>(level.count >= 0 ? level.count : static_cast<int>(subdivisions.size())));
-        for (const SubdivisionSpec& s : subdivisions) {
+        for (const SubdivisionPlan& s : subdivisions) {
             subdivisionSection.U24(s.rgnOffset >= 0 ? static_cast<std::uint32_t>(s.rgnOffset) : rgnOffset).U8(s.kinds);
             subdivisionSection.U24(static_cast<std::uint32_t>(s.centreLng)).U24(static_cast<std::uint32_t>(s.centreLat));
             subdivisionSection.U16(s.halfWidth).U16(s.halfHeight);
@@ -212,7 +212,7 @@ std::string MapBuilder::Rgn() const
     constexpr std::uint32_t kHeader = 29;
     std::string data;
     for (const auto& level : levels)
-        for (const SubdivisionSpec& s : level.second)
+        for (const SubdivisionPlan& s : level.second)
             data += s.data;
     ByteWriter rgn;
     rgn.bytes.assign(kHeader, '\0');

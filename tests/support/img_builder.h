@@ -80,7 +80,7 @@ std::string PolyRecord(unsigned first, std::uint32_t labelField, int dLng, int d
 // (0x10, 0x20, 0x40, 0x80), with the pointer table in front.
 std::string SubdivisionData(const std::vector<std::string>& sections);
 
-struct SubdivisionSpec {
+struct SubdivisionPlan {
     std::uint8_t kinds = 0x40;
     std::int32_t centreLng = 0;
     std::int32_t centreLat = 0;
@@ -91,7 +91,7 @@ struct SubdivisionSpec {
     long long rgnOffset = -1;  // -1: where its data lies
 };
 
-struct LevelSpec {
+struct LevelPlan {
     std::uint8_t bits = 24;
     int count = -1;  // -1: the subdivisions of the level as given
 };
@@ -100,7 +100,7 @@ struct LevelSpec {
 class MapBuilder {
 public:
     // Subdivisions in section order, grouped by level.
-    std::vector<std::pair<LevelSpec, std::vector<SubdivisionSpec>>> levels;
+    std::vector<std::pair<LevelPlan, std::vector<SubdivisionPlan>>> levels;
 
     // The offset of a label stored as `bytes` (zero-terminated as given).
     std::uint32_t AddLabel(const std::string& bytes);

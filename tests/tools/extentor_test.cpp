@@ -31,5 +31,25 @@ TEST_F(ExtentorTest, PrintsTheBoxOfEveryPointAndVertexOfTheMap)
     }
 }
 
+TEST_F(ExtentorTest, MeasuresTheRoadsOfAnImgMap)
+{
+    CopyData({"img/roads.img", "img/two-tiles.img"});
+    const std::string none = "No point was read from map file\n";
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::string out;
+    } cases[] = {
+        // The background area that mkgmap adds is no road and does not count.
+        {{L"roads.img"}, "Latitude:\t51.2005\t51.209\nLongitude:\t4.801\t4.81901\n"},
+        {{L"two-tiles.img"}, "Cannot read map file two-tiles.img: the file holds more than one map tile\n" + none},
+        {{L"missing.img"}, "Cannot open file missing.img\n" + none},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = Run("Extentor", c.arguments);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.exitCode, 0);
+    }
+}
+
 }  // namespace
 }  // namespace trackmap::test

@@ -50,7 +50,8 @@ TEST(Gapscout, ReadsBothInputsForAnOutputOfUnknownKind)
     const std::wstring dir = test::MakeTempDir("gapscout_unknown_output");
     const test::ProcessResult result = test::RunTool("Gapscout", {L"map.img", L"track.gdbx", L"out.txt"}, dir);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "Unknown track file type: out.txt\nUnknown track file type: track.gdbx\n");
+    EXPECT_EQ(result.out,
+              "Unknown track file type: out.txt\nCannot open file map.img\nUnknown track file type: track.gdbx\n");
     EXPECT_FALSE(test::FileExists(dir + L"/out.txt"));
 }
 

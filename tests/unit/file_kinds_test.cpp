@@ -77,6 +77,42 @@ TEST(ReadMapFile, ReadsAnMpMapToItsMapAcceptor)
     EXPECT_EQ(map.log, "BeginPolyline 0 \"\"\nVertex 1 2\nEndFeature\n");
 }
 
+TEST(ReadMapFile, ReadsTheLinesOfAnImgMap)
+{
+    const std::wstring name = test::MakeTempDir("read_map") + L"/roads.IMG";
+    test::WriteFileBytes(name, test::ReadFileBytes(test::DataPath("img/roads.img")));
+    test::RecordingAcceptor map;
+    test::ConsoleCapture console;
+    ReadMapFile(name, map);
+    EXPECT_EQ(console.all, "");
+    EXPECT_EQ(map.log.find("BeginPolygon"), std::string::npos);
+    EXPECT_EQ(map.log.find("POI"), std::string::npos);
+    EXPECT_NE(map.log.find("BeginPolyline 3 \"Main Street\"\nVertex 51.2010097504 4.80100393295\n"),
+              std::string::npos)
+        << map.log;
+}
+
+TEST(ReadMapFile, ReportsAnImgMapThatCannotBeRead)
+{
+    const std::wstring dir = test::MakeTempDir("read_map");
+    test::WriteFileBytes(dir + L"/short.img", std::string(100, '\0'));
+    const struct {
+        std::wstring name;
+        std::string message;
+    } cases[] = {
+        {dir + L"/none.img", "Cannot open file " + WideToUtf8(dir) + "/none.img\n"},
+        {dir + L"/short.img",
+         "Cannot read map file " + WideToUtf8(dir) + "/short.img: the file ends before the data it refers to\n"},
+    };
+    for (const auto& c : cases) {
+        test::RecordingAcceptor map;
+        test::ConsoleCapture console;
+        ReadMapFile(c.name, map);
+        EXPECT_EQ(map.log, "");
+        EXPECT_EQ(console.all, c.message);
+    }
+}
+
 TEST(ReadMapFile, SaysNothingAboutANameOfNoMapKind)
 {
     for (const wchar_t* name : {L"x.txt", L"x.plt", L""}) {

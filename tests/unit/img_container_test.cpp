@@ -22,13 +22,13 @@ using test::MapBuilder;
 MapBuilder OneLineMap()
 {
     MapBuilder map;
-    test::SubdivisionSpec subdivision;
+    test::SubdivisionPlan subdivision;
     subdivision.centreLng = 1 << 20;
     subdivision.centreLat = 1 << 20;
     // Both axes keep one sign, latitude negative; deltas of two bits.
     const std::string stream = BitWriter().Put(1, 1).Put(0, 1).Put(1, 1).Put(1, 1).Put(3, 2).Put(2, 2).Bytes();
     subdivision.data = test::PolyRecord(0x06, 0, 10, -20, 0x00, stream);
-    map.levels = {{test::LevelSpec{24}, {subdivision}}};
+    map.levels = {{test::LevelPlan{24}, {subdivision}}};
     return map;
 }
 
@@ -144,7 +144,7 @@ TEST(ImgContainer, PartsFollowOneAnotherByTheirBlockCount)
     MapBuilder map = OneLineMap();
     map.AddLabel(std::string(122880 - 208 - 1 - 10, 'x'));
     const std::uint32_t label = map.AddLabel(test::PackSixBit({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 63}));
-    test::SubdivisionSpec& subdivision = map.levels[0].second[0];
+    test::SubdivisionPlan& subdivision = map.levels[0].second[0];
     subdivision.data = test::PolyRecord(0x06, label, 10, -20, 0x00, BitWriter().Put(0, 4).Bytes());
     ContainerBuilder container = map.Container();
     ImgReader reader;

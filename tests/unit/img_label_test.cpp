@@ -80,10 +80,10 @@ std::string PointLabels(test::MapBuilder& map, const std::vector<std::string>& l
     std::string points;
     for (const std::string& label : labels)
         points += test::PointRecord(0x01, map.AddLabel(label), 0, 0);
-    test::SubdivisionSpec subdivision;
+    test::SubdivisionPlan subdivision;
     subdivision.kinds = 0x10;
     subdivision.data = points;
-    map.levels = {{test::LevelSpec{24}, {subdivision}}};
+    map.levels = {{test::LevelPlan{24}, {subdivision}}};
     test::UnitsRecorder recorder;
     recorder.logBoxes = false;
     const std::string console = test::ReadMapBytes(map.Container().Build(), recorder, 0x10);

@@ -6,19 +6,19 @@ namespace trackmap::img {
 namespace {
 
 using test::BitWriter;
-using test::LevelSpec;
+using test::LevelPlan;
 using test::MapBuilder;
 using test::PointRecord;
 using test::PolyRecord;
 using test::SubdivisionData;
-using test::SubdivisionSpec;
+using test::SubdivisionPlan;
 
 constexpr std::uint32_t kLabelBit23 = 0x800000;
 constexpr std::uint32_t kLabelBit22 = 0x400000;
 
-SubdivisionSpec Data(std::uint8_t kinds, const std::string& data)
+SubdivisionPlan Data(std::uint8_t kinds, const std::string& data)
 {
-    SubdivisionSpec s;
+    SubdivisionPlan s;
     s.kinds = kinds;
     s.data = data;
     return s;
@@ -38,10 +38,10 @@ Result Read(MapBuilder map, int objectMask, bool logBoxes = false, std::vector<b
     return {recorder.log, console};
 }
 
-Result ReadOne(const SubdivisionSpec& subdivision, int objectMask, int bits = 24)
+Result ReadOne(const SubdivisionPlan& subdivision, int objectMask, int bits = 24)
 {
     MapBuilder map;
-    map.levels = {{LevelSpec{static_cast<std::uint8_t>(bits)}, {subdivision}}};
+    map.levels = {{LevelPlan{static_cast<std::uint8_t>(bits)}, {subdivision}}};
     return Read(map, objectMask);
 }
 
@@ -67,7 +67,7 @@ TEST(ImgObjects, LabelsOfPointsAndLines)
     const std::string points = PointRecord(0x05, kLabelBit23 | label, 0, 0, 1) + PointRecord(0x06, 0, 0, 0);
     const std::string lines = PolyRecord(0x01, label, 0, 0, 0, "") + PolyRecord(0x02, kLabelBit23 | label, 0, 0, 0, "") +
                               PolyRecord(0x03, 0, 0, 0, 0, "");
-    map.levels = {{LevelSpec{24}, {Data(0x50, SubdivisionData({points, lines}))}}};
+    map.levels = {{LevelPlan{24}, {Data(0x50, SubdivisionData({points, lines}))}}};
     EXPECT_EQ(Read(map, 0x50).log,
               "Line 1 \"Ab\"\nV 0 0\nEnd\n"
               "Line 2 (null)\nV 0 0\nEnd\n"
@@ -117,7 +117,7 @@ TEST(ImgObjects, LineBitstreamsDecodeToVertices)
 
 TEST(ImgObjects, CoarseLevelsScaleDeltasAroundTheCentre)
 {
-    SubdivisionSpec subdivision = Data(0x50, SubdivisionData({PointRecord(0x01, 0, -1, 2),
+    SubdivisionPlan subdivision = Data(0x50, SubdivisionData({PointRecord(0x01, 0, -1, 2),
                                                               PolyRecord(0x01, 0, 1, -1, 0x00,
                                                                          BitWriter().Put(0, 2).Put(1, 3).Put(1, 3).Bytes())}));
     subdivision.centreLng = 1000;
@@ -131,7 +131,7 @@ TEST(ImgObjects, AreasOfType4AAreNeverDelivered)
 {
     const std::string areas = PolyRecord(0x4A, 0, 0, 0, 0, "") + PolyRecord(0x4B, 0, 1, 1, 0, "");
     MapBuilder map;
-    map.levels = {{LevelSpec{24}, {Data(0x80, areas)}}};
+    map.levels = {{LevelPlan{24}, {Data(0x80, areas)}}};
     EXPECT_EQ(Read(map, 0x80, true).log,
               "Box -16 -16 16 16\n"
               "Box 1 1 1 1\nArea 75 (null)\nV 1 1\nEnd\n");
@@ -158,15 +158,15 @@ TEST(ImgObjects, RefusedBoxesSkipWhatTheyHold)
 {
     MapBuilder map;
     // Data no decoder could take: it must not be read at all.
-    map.levels = {{LevelSpec{24}, {Data(0x00, "junk")}}};
+    map.levels = {{LevelPlan{24}, {Data(0x00, "junk")}}};
     EXPECT_EQ(Read(map, 0xF0, true, {false}).log, "Box -16 -16 16 16\n");
 
-    map.levels = {{LevelSpec{24}, {Data(0x00, "")}}};
+    map.levels = {{LevelPlan{24}, {Data(0x00, "")}}};
     const Result empty = Read(map, 0xF0, true);
     EXPECT_EQ(empty.log, "Box -16 -16 16 16\n");
     EXPECT_EQ(empty.console, "");
 
-    map.levels = {{LevelSpec{24}, {Data(0x40, PolyRecord(0x01, 0, 1, 2, 0, "") + PolyRecord(0x02, 0, 3, 4, 0, ""))}}};
+    map.levels = {{LevelPlan{24}, {Data(0x40, PolyRecord(0x01, 0, 1, 2, 0, "") + PolyRecord(0x02, 0, 3, 4, 0, ""))}}};
     EXPECT_EQ(Read(map, 0x40, false, {true, false, true}).log, "Line 2 (null)\nV 4 3\nEnd\n");
 }
 
@@ -175,7 +175,7 @@ TEST(ImgObjects, DataThatDoesNotAddUpEndsTheReadingBeforeTheSubdivisionDelivers)
     const std::string line = PolyRecord(0x01, 0, 0, 0, 0, "");
     const struct {
         const char* name;
-        SubdivisionSpec bad;
+        SubdivisionPlan bad;
         const char* fault;
         std::uint8_t bits;
     } cases[] = {
@@ -197,7 +197,7 @@ TEST(ImgObjects, DataThatDoesNotAddUpEndsTheReadingBeforeTheSubdivisionDelivers)
     };
     for (const auto& c : cases) {
         MapBuilder map;
-        map.levels = {{LevelSpec{c.bits}, {Data(0x40, PolyRecord(0x09, 0, 7, 7, 0, "")), c.bad}}};
+        map.levels = {{LevelPlan{c.bits}, {Data(0x40, PolyRecord(0x09, 0, 7, 7, 0, "")), c.bad}}};
         const Result result = Read(map, 0xF0);
         EXPECT_EQ(result.console, std::string("Map file MAP could not be read whole: ") + c.fault + "\n") << c.name;
         EXPECT_EQ(result.log.find("Line 1 "), std::string::npos) << c.name;
@@ -212,16 +212,16 @@ TEST(ImgObjects, OverlappingSubdivisionsCannotTakeMoreDataThanTheFileHolds)
     std::string points;
     for (int i = 0; i < 10; ++i)
         points += PointRecord(0x85, kLabelBit23, i, i, 1);
-    std::vector<SubdivisionSpec> subdivisions;
+    std::vector<SubdivisionPlan> subdivisions;
     std::vector<bool> answers;
     for (int i = 0; i < 1000; ++i) {
-        SubdivisionSpec s = Data(0x10, i == 0 ? points : "");
+        SubdivisionPlan s = Data(0x10, i == 0 ? points : "");
         s.rgnOffset = i % 2 ? 100 : 0;
         subdivisions.push_back(s);
         answers.push_back(i % 2 == 0);
     }
     MapBuilder map;
-    map.levels = {{LevelSpec{24}, subdivisions}};
+    map.levels = {{LevelPlan{24}, subdivisions}};
     const Result result = Read(map, 0x10, false, answers);
     EXPECT_EQ(result.console,
               "Map file MAP could not be read whole: subdivisions claim more object data than the file holds\n");

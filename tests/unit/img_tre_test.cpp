@@ -12,17 +12,17 @@
 namespace trackmap::img {
 namespace {
 
-using test::LevelSpec;
+using test::LevelPlan;
 using test::MapBuilder;
-using test::SubdivisionSpec;
+using test::SubdivisionPlan;
 
 constexpr std::uint16_t kLastInGroup = 0x8000;
 
 // A subdivision known by the longitude of its centre, in map units; its
 // child index is 1 + the 0-based index of its first child.
-SubdivisionSpec Sub(std::int32_t centre, std::uint16_t firstChild = 0, bool lastInGroup = false)
+SubdivisionPlan Sub(std::int32_t centre, std::uint16_t firstChild = 0, bool lastInGroup = false)
 {
-    SubdivisionSpec s;
+    SubdivisionPlan s;
     s.centreLng = centre;
     s.halfWidth = static_cast<std::uint16_t>(lastInGroup ? 1 | kLastInGroup : 1);
     s.halfHeight = 1;
@@ -70,46 +70,46 @@ TEST(ImgTre, WalkDeliversTheMostDetailedLevelDepthFirst)
         {"one level up to the first flagged subdivision",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{24}, {Sub(10), Sub(11, 0, true), Sub(12), Sub(13)}}};
+             m.levels = {{LevelPlan{24}, {Sub(10), Sub(11, 0, true), Sub(12), Sub(13)}}};
              return m;
          }(),
          "10 11"},
         {"the last of a level ends its group unflagged",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{24}, {Sub(10), Sub(11)}}};
+             m.levels = {{LevelPlan{24}, {Sub(10), Sub(11)}}};
              return m;
          }(),
          "10 11"},
         {"levels of 16, 20 and 24 bits",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{16}, {Sub(1 << 16, 1 + 3), Sub(2 << 16, 0), Sub(3 << 16, 1 + 5, true)}},
-                         {LevelSpec{20}, {Sub(100 << 8, 1 + 6), Sub(101 << 8, 1 + 8, true), Sub(102 << 8, 1 + 9)}},
-                         {LevelSpec{24}, {Sub(1000), Sub(1001, 0, true), Sub(1010, 0, true), Sub(1020)}}};
+             m.levels = {{LevelPlan{16}, {Sub(1 << 16, 1 + 3), Sub(2 << 16, 0), Sub(3 << 16, 1 + 5, true)}},
+                         {LevelPlan{20}, {Sub(100 << 8, 1 + 6), Sub(101 << 8, 1 + 8, true), Sub(102 << 8, 1 + 9)}},
+                         {LevelPlan{24}, {Sub(1000), Sub(1001, 0, true), Sub(1010, 0, true), Sub(1020)}}};
              return m;
          }(),
          "1000 1001 1010 1020"},
         {"a coarser subdivision without children delivers nothing",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{20}, {Sub(1 << 8, 0), Sub(2 << 8, 1 + 2, true)}},
-                         {LevelSpec{24}, {Sub(1000), Sub(1001)}}};
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 0), Sub(2 << 8, 1 + 2, true)}},
+                         {LevelPlan{24}, {Sub(1000), Sub(1001)}}};
              return m;
          }(),
          "1000 1001"},
         {"a child index beyond the last subdivision",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{20}, {Sub(1 << 8, 9), Sub(2 << 8, 1 + 2, true)}}, {LevelSpec{24}, {Sub(1000)}}};
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 9), Sub(2 << 8, 1 + 2, true)}}, {LevelPlan{24}, {Sub(1000)}}};
              return m;
          }(),
          "1000"},
         {"a level without subdivisions holds no records",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{18}, {}}, {LevelSpec{20}, {Sub(1 << 8, 1 + 1, true)}},
-                         {LevelSpec{24}, {Sub(1000), Sub(1001)}}};
+             m.levels = {{LevelPlan{18}, {}}, {LevelPlan{20}, {Sub(1 << 8, 1 + 1, true)}},
+                         {LevelPlan{24}, {Sub(1000), Sub(1001)}}};
              return m;
          }(),
          "1000 1001"},
@@ -124,14 +124,14 @@ TEST(ImgTre, WalkDeliversTheMostDetailedLevelDepthFirst)
 TEST(ImgTre, SubdivisionRecordGivesItsBoxInMapUnits)
 {
     MapBuilder map;
-    SubdivisionSpec coarse = Sub(1 << 20, 1 + 1, true);
+    SubdivisionPlan coarse = Sub(1 << 20, 1 + 1, true);
     coarse.halfWidth = 3 | kLastInGroup;
     coarse.halfHeight = 2;
     coarse.centreLat = -1;
-    SubdivisionSpec fine = Sub(-5);
+    SubdivisionPlan fine = Sub(-5);
     fine.halfWidth = 0x7FFF;
     fine.halfHeight = 0xFFFF;
-    map.levels = {{LevelSpec{20}, {coarse}}, {LevelSpec{24}, {fine}}};
+    map.levels = {{LevelPlan{20}, {coarse}}, {LevelPlan{24}, {fine}}};
     fine.data = "";
     ImgReader reader;
     const std::wstring name = test::MakeTempDir("img-tre") + L"/map.img";
@@ -154,12 +154,12 @@ TEST(ImgTre, SubdivisionRecordGivesItsBoxInMapUnits)
 TEST(ImgTre, EachSubdivisionsDataRunsToTheNextOnesInSectionOrder)
 {
     MapBuilder map;
-    SubdivisionSpec top = Sub(1 << 16, 1 + 1, true);
+    SubdivisionPlan top = Sub(1 << 16, 1 + 1, true);
     top.data = std::string(7, '\0');
-    SubdivisionSpec a = Sub(10), b = Sub(11), c = Sub(12);
+    SubdivisionPlan a = Sub(10), b = Sub(11), c = Sub(12);
     a.data = std::string(5, '\0');
     c.data = std::string(9, '\0');
-    map.levels = {{LevelSpec{16}, {top}}, {LevelSpec{24}, {a, b, c}}};
+    map.levels = {{LevelPlan{16}, {top}}, {LevelPlan{24}, {a, b, c}}};
     const std::wstring name = test::MakeTempDir("img-tre") + L"/map.img";
     test::WriteFileBytes(name, map.Container().Build());
     ImgReader reader;
@@ -182,7 +182,7 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
         {"section two bytes longer than its records",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{24}, {Sub(10)}}};
+             m.levels = {{LevelPlan{24}, {Sub(10)}}};
              m.subdivisionSectionExtra = 6;
              return m;
          }(),
@@ -190,14 +190,14 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
         {"a level left short",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{24, 3}, {Sub(10), Sub(11)}}};
+             m.levels = {{LevelPlan{24, 3}, {Sub(10), Sub(11)}}};
              return m;
          }(),
          "", "the subdivision section does not match its levels"},
         {"a record past the end",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{24}, {Sub(10), Sub(11)}}};
+             m.levels = {{LevelPlan{24}, {Sub(10), Sub(11)}}};
              m.subdivisionSectionExtra = -5;
              return m;
          }(),
@@ -205,38 +205,38 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
         {"a level of more than 24 bits",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{25}, {Sub(10)}}};
+             m.levels = {{LevelPlan{25}, {Sub(10)}}};
              return m;
          }(),
          "", "a map level has more than 24 bits"},
         {"a child on the same level",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{20}, {Sub(1 << 8, 1 + 2), Sub(2 << 8, 1 + 0, true)}}, {LevelSpec{24}, {Sub(1000)}}};
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1 + 2), Sub(2 << 8, 1 + 0, true)}}, {LevelPlan{24}, {Sub(1000)}}};
              return m;
          }(),
          "1000", "a subdivision's child index leads back up"},
         {"a child that is its own parent",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{20}, {Sub(1 << 8, 1, true)}}, {LevelSpec{24}, {Sub(1000)}}};
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1, true)}}, {LevelPlan{24}, {Sub(1000)}}};
              return m;
          }(),
          "", "a subdivision's child index leads back up"},
         {"two parents of one group",
          [] {
              MapBuilder m;
-             m.levels = {{LevelSpec{20}, {Sub(1 << 8, 1 + 2), Sub(2 << 8, 1 + 2, true)}},
-                         {LevelSpec{24}, {Sub(1000, 0, true)}}};
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1 + 2), Sub(2 << 8, 1 + 2, true)}},
+                         {LevelPlan{24}, {Sub(1000, 0, true)}}};
              return m;
          }(),
          "1000", "the subdivisions' child indices loop"},
         {"a size that leaves the range of map units",
          [] {
              MapBuilder m;
-             SubdivisionSpec wide = Sub(1 << 23, 1 + 1, true);
+             SubdivisionPlan wide = Sub(1 << 23, 1 + 1, true);
              wide.halfWidth = 0x7FFF | kLastInGroup;
-             m.levels = {{LevelSpec{8}, {wide}}, {LevelSpec{24}, {Sub(1000)}}};
+             m.levels = {{LevelPlan{8}, {wide}}, {LevelPlan{24}, {Sub(1000)}}};
              return m;
          }(),
          "", "coordinates out of range"},
@@ -251,7 +251,7 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
 TEST(ImgTre, LevelSectionOfPartRecordsEndsTheReading)
 {
     MapBuilder map;
-    map.levels = {{LevelSpec{24}, {Sub(10)}}};
+    map.levels = {{LevelPlan{24}, {Sub(10)}}};
     std::string tre = map.Tre();
     tre[0x25] = 5;  // the level section claims a byte of the next section
     test::ContainerBuilder container;
@@ -266,10 +266,10 @@ TEST(ImgTre, LevelSectionOfPartRecordsEndsTheReading)
 TEST(ImgTre, SecondWalkDeliversTheSameWithoutDecodingAgain)
 {
     MapBuilder map;
-    SubdivisionSpec s = Sub(10);
+    SubdivisionPlan s = Sub(10);
     s.kinds = 0x10;
     s.data = test::PointRecord(0x05, 0, 1, 2);
-    map.levels = {{LevelSpec{24}, {s}}};
+    map.levels = {{LevelPlan{24}, {s}}};
     const std::wstring name = test::MakeTempDir("img-tre") + L"/map.img";
     test::WriteFileBytes(name, map.Container().Build());
     ImgReader reader;

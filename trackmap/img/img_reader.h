@@ -36,8 +36,8 @@ public:
     // selects from each subdivision of that level. Raises ImgError.
     void Traverse(int firstIndex, int objectMask, IMapAcceptor& acceptor, int levelBits);
 
-    // `length` bytes at file offset `offset`, unXORed; raises ImgError when
-    // they cannot all be read.
+    // `length` bytes at file offset `offset` with the XOR byte undone;
+    // raises ImgError when they cannot all be read.
     void ReadBytes(std::uint64_t offset, std::uint32_t length, std::uint8_t* buffer) const;
 
     bool IsFileOpen() const { return file_.IsOpen(); }

@@ -1,7 +1,5 @@
 #include "rgn.h"
 
-#include <algorithm>
-
 #include "byte_cursor.h"
 #include "subfile.h"
 
@@ -24,7 +22,7 @@ void RgnHeader::Load(const Subfile& file)
 
 std::vector<std::uint8_t> RgnHeader::ReadObjectData(std::uint32_t offset, std::uint32_t length)
 {
-    if (length > rgnFile->ContainerSize() - std::min(bytesTaken, rgnFile->ContainerSize()))
+    if (length > rgnFile->ContainerSize() - bytesTaken)
         throw ImgError("subdivisions claim more object data than the file holds");
     std::vector<std::uint8_t> data = rgnFile->ReadBuffer(std::uint64_t{dataOffset} + offset, length);
     bytesTaken += length;

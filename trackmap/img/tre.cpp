@@ -46,7 +46,7 @@ void TreState::ReadLevels()
         MapLevel level;
         level.bits = cursor.U8();
         level.subdivisionCount = cursor.U16();
-        // A coarser level could not be shifted to full resolution.
+        // Positions have 24 bits: a finer level would scale by a negative shift.
         if (level.bits > kMaxLevelBits)
             throw ImgError("a map level has more than 24 bits");
         levels.push_back(level);
