@@ -1,6 +1,6 @@
 #include "img_reader.h"
 
-#include "byte_cursor.h"
+#include "img_cursor.h"
 #include "img_error.h"
 
 namespace trackmap::img {
@@ -52,7 +52,7 @@ void ImgReader::ParseContainer()
     xorByte_ = first;
     std::uint8_t header[kHeaderBytes];
     ReadBytes(0, kHeaderBytes, header);
-    ByteCursor cursor(header, kHeaderBytes);
+    ImgCursor cursor(header, kHeaderBytes);
     cursor.Seek(0x61);
     const unsigned exponent = cursor.U8() + cursor.U8();
     if (exponent > kMaxBlockSizeExponent)

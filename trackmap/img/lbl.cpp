@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bit_stream.h"
-#include "byte_cursor.h"
+#include "img_cursor.h"
 #include "subfile.h"
 #include "trackmap/platform/code_page.h"
 
@@ -52,7 +52,7 @@ void LblHeader::Load(const Subfile& file)
 {
     std::uint8_t header[kHeaderBytes];
     file.Read(header, 0, kHeaderBytes);
-    ByteCursor cursor(header, kHeaderBytes);
+    ImgCursor cursor(header, kHeaderBytes);
     cursor.Seek(0x15);
     dataOffset = cursor.U32();
     dataSize = cursor.U32();

@@ -29,7 +29,7 @@ std::uint32_t DeltaWidth(std::uint32_t base, bool sameSign)
 
 }  // namespace
 
-std::uint32_t PointObject::Decode(ByteCursor record, std::int32_t centreLng, std::int32_t centreLat, int bits,
+std::uint32_t PointObject::Decode(ImgCursor record, std::int32_t centreLng, std::int32_t centreLat, int bits,
                                   const Subdivision& owner)
 {
     const std::uint8_t first = record.U8();
@@ -68,7 +68,7 @@ void PolyObject::AddVertex(std::int64_t stepsLng, std::int64_t stepsLat)
     vertices.push_back(vertex);
 }
 
-std::uint32_t PolyObject::Decode(ByteCursor record)
+std::uint32_t PolyObject::Decode(ImgCursor record)
 {
     const std::uint8_t first = record.U8();
     const bool longLength = (first & 0x80) != 0;

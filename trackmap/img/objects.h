@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_cursor.h"
+#include "img_cursor.h"
 #include "trackmap/acceptors.h"
 
 namespace trackmap::img {
@@ -25,7 +25,7 @@ struct MapVertex {
 struct PointObject {
     // Decodes the record at the start of `record` (which runs to the end of
     // its section) and returns its length.
-    std::uint32_t Decode(ByteCursor record, std::int32_t centreLng, std::int32_t centreLat, int bits,
+    std::uint32_t Decode(ImgCursor record, std::int32_t centreLng, std::int32_t centreLat, int bits,
                          const Subdivision& owner);
 
     int type = 0;  // type in bits 8 to 14, subtype in bits 0 to 7
@@ -39,7 +39,7 @@ struct PolyObject {
     // Decodes the record at the start of `record` (which runs to the end of
     // its section) and returns its length. `kind`, `subdivision`, the centre
     // and `bits` are set first.
-    std::uint32_t Decode(ByteCursor record);
+    std::uint32_t Decode(ImgCursor record);
     void Deliver(IMapAcceptor& acceptor) const;
 
     int kind = kLineObjects;

@@ -1,6 +1,6 @@
 #include "rgn.h"
 
-#include "byte_cursor.h"
+#include "img_cursor.h"
 #include "subfile.h"
 
 namespace trackmap::img {
@@ -13,7 +13,7 @@ void RgnHeader::Load(const Subfile& file)
 {
     std::uint8_t header[kHeaderBytes];
     file.Read(header, 0, kHeaderBytes);
-    ByteCursor cursor(header, kHeaderBytes);
+    ImgCursor cursor(header, kHeaderBytes);
     cursor.Seek(0x15);
     dataOffset = cursor.U32();
     dataSize = cursor.U32();

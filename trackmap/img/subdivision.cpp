@@ -14,7 +14,7 @@ Point ToPoint(std::int32_t lat, std::int32_t lng) { return Point{MapUnitsToDegre
 
 }  // namespace
 
-void Subdivision::ParseRecord(ByteCursor record, bool lastLevel)
+void Subdivision::ParseRecord(ImgCursor record, bool lastLevel)
 {
     rgnOffset = record.U24();
     kinds = record.U8();
@@ -81,7 +81,7 @@ void Subdivision::DecodeData()
         throw ImgError("a subdivision holds data but no kind of object");
 
     const std::vector<std::uint8_t> data = tre->rgn->ReadObjectData(rgnOffset, rgnLength);
-    ByteCursor cursor(data.data(), data.size());
+    ImgCursor cursor(data.data(), data.size());
     // Each section after the first starts where the pointer table says; the
     // first starts after the table, the last ends with the data.
     std::uint32_t bounds[5];
@@ -99,10 +99,10 @@ void Subdivision::DecodeData()
     decoded = true;
 }
 
-void Subdivision::DecodeSection(int kind, ByteCursor section)
+void Subdivision::DecodeSection(int kind, ImgCursor section)
 {
     while (!section.AtEnd()) {
-        const ByteCursor record = section.Window(section.Position(), section.Remaining());
+        const ImgCursor record = section.Window(section.Position(), section.Remaining());
         std::uint32_t length;
         if (kind == kLineObjects || kind == kAreaObjects) {
             PolyObject object;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "byte_cursor.h"
+#include "img_cursor.h"
 #include "objects.h"
 #include "trackmap/acceptors.h"
 
@@ -17,7 +17,7 @@ struct TreState;
 struct Subdivision {
     // Fills the subdivision from one record of the subdivision section;
     // `bits` is set first.
-    void ParseRecord(ByteCursor record, bool lastLevel);
+    void ParseRecord(ImgCursor record, bool lastLevel);
 
     // One step of the walk down to the level of `levelBits`: delivers the
     // subdivision when it lies on that level. Returns the 0-based index of
@@ -52,7 +52,7 @@ struct Subdivision {
 
 private:
     void DecodeData();
-    void DecodeSection(int kind, ByteCursor section);
+    void DecodeSection(int kind, ImgCursor section);
 };
 
 }  // namespace trackmap::img

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "byte_cursor.h"
+#include "img_cursor.h"
 #include "img_error.h"
 #include "img_reader.h"
 
@@ -20,7 +20,7 @@ void FatEntry::Parse(std::uint64_t offset, ImgReader& reader)
     blockSize = reader.BlockSize();
     std::uint8_t bytes[kEntryBytes];
     reader.ReadBytes(offset, kEntryBytes, bytes);
-    ByteCursor cursor(bytes, kEntryBytes);
+    ImgCursor cursor(bytes, kEntryBytes);
     const std::uint8_t flag = cursor.U8();
     used = flag != 0x00 && flag != 0xFF;
     if (!used)

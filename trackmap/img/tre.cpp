@@ -21,7 +21,7 @@ void TreState::Load(const Subfile& file)
 {
     std::uint8_t header[kHeaderBytes];
     file.Read(header, 0, kHeaderBytes);
-    ByteCursor cursor(header, kHeaderBytes);
+    ImgCursor cursor(header, kHeaderBytes);
     cursor.Seek(0x21);
     levelsOffset = cursor.U32();
     levelsSize = cursor.U32();
@@ -39,7 +39,7 @@ void TreState::ReadLevels()
     if (levelsSize % kLevelRecordBytes != 0)
         throw ImgError("the level section does not hold whole records");
     const std::vector<std::uint8_t> section = treFile->ReadBuffer(levelsOffset, levelsSize);
-    ByteCursor cursor(section.data(), section.size());
+    ImgCursor cursor(section.data(), section.size());
     levels.clear();
     while (!cursor.AtEnd()) {
         cursor.Skip(1);
@@ -87,7 +87,7 @@ void TreState::ReadSubdivisions()
             subdivision.levelIndex = static_cast<int>(current);
             subdivision.tre = this;
             subdivision.bits = level.bits;
-            subdivision.ParseRecord(ByteCursor(section.data() + position, recordBytes), level.isLast);
+            subdivision.ParseRecord(ImgCursor(section.data() + position, recordBytes), level.isLast);
             position += recordBytes;
             if (++count == level.subdivisionCount) {
                 count = 0;
