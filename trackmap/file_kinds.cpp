@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "plt_reader.h"
 #include "plt_writer.h"
+#include "wpt_reader.h"
 
 namespace trackmap {
 
@@ -132,8 +133,17 @@ void ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrack
     // caller has none, so the file is still read, and reported, to the end.
     AcceptorStub dropped;
     switch (FileKindOf(fileName)) {
+    case FileKind::Gdb:
+        ReadGdbFile(fileName, tracks ? *tracks : dropped);
+        return;
+    case FileKind::Mps:
+        ReadMpsFile(fileName, tracks ? *tracks : dropped);
+        return;
     case FileKind::Plt:
         ReadPltFile(fileName, tracks ? *tracks : dropped);
+        return;
+    case FileKind::Wpt:
+        ReadWaypointFile(fileName, points ? *points : dropped);
         return;
     case FileKind::Mp: {
         MpReader reader(fileName);
@@ -142,7 +152,6 @@ void ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrack
         ReadMpFile(reader);
         return;
     }
-    // The readers of FileKind::Gdb, FileKind::Mps and FileKind::Wpt join here.
     default:
         ReportUnknownFile(fileName);
         return;
@@ -165,7 +174,10 @@ OutputWriters CreateOutputWriters(const std::wstring& fileName, int trackColour,
                                    out.createFailed_);
         out.tracks_ = out.trackWriter_.get();
         break;
-    // The writer of FileKind::Wpt joins here.
+    case FileKind::Wpt:
+        out.waypointWriter_ = Checked(std::make_unique<WPTWriter>(fileName, append), fileName, out.createFailed_);
+        out.points_ = out.waypointWriter_.get();
+        break;
     default:
         ReportUnknownFile(fileName);
         break;

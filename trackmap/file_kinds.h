@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "acceptors.h"
+#include "wpt_writer.h"
 
 namespace trackmap {
 
@@ -53,6 +54,7 @@ private:
     friend OutputWriters CreateOutputWriters(const std::wstring&, int, bool);
 
     std::unique_ptr<ITrackAcceptor> trackWriter_;
+    std::unique_ptr<WPTWriter> waypointWriter_;  // has no virtual destructor
     ITrackAcceptor* tracks_ = nullptr;
     IPointAcceptor* points_ = nullptr;
     bool createFailed_ = false;

@@ -8,13 +8,16 @@
 namespace trackmap {
 
 // Writes an OziExplorer waypoint file (.wpt): four header lines naming
-// WGS 84, then one numbered line per waypoint. There is no append mode: an
-// existing file is emptied. The file is complete once the writer is destroyed.
+// WGS 84, then one numbered line per waypoint. The file is complete once the
+// writer is destroyed.
 // IPointAcceptor has no virtual destructor, so the class is final and is
 // destroyed as a WPTWriter.
 class WPTWriter final : public IPointAcceptor {
 public:
-    explicit WPTWriter(const std::wstring& fileName);
+    // Without `append` an existing file is emptied. With `append` an
+    // existing file keeps its waypoints and the new ones follow them, numbered
+    // on from the last (see OpenOutputFile).
+    explicit WPTWriter(const std::wstring& fileName, bool append = false);
 
     // False when the file could not be created: every waypoint is then
     // accepted and nothing is written.

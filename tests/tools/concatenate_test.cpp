@@ -11,7 +11,8 @@ protected:
     void SetUp() override
     {
         ToolTest::SetUp();
-        CopyData({"tools/base.plt", "tools/pulkovo.plt", "tools/roads.mp", "tools/walk.plt"});
+        CopyData({"tools/base.plt", "tools/pulkovo.plt", "tools/roads.mp", "tools/walk.plt", "tools/camps.wpt",
+                  "tools/more.wpt"});
     }
 };
 
@@ -43,6 +44,29 @@ TEST_F(ConcatenateTest, AppendsPolylinesToAnExistingMapWithoutASecondHeader)
     const ProcessResult result = Run("Concatenate", {L"roads.mp", L"walk.plt"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(Read(L"roads.mp"), DataBytes("tools/roads_walk.mp"));
+}
+
+// The waypoints already in the file stay, and the new ones are numbered on.
+TEST_F(ConcatenateTest, AppendsWaypointsToAnExistingWaypointFile)
+{
+    const std::string before = Read(L"camps.wpt");
+    const ProcessResult result = Run("Concatenate", {L"camps.wpt", L"more.wpt"});
+    EXPECT_EQ(result.out, "Using datum WGS 84\nRead 1 points\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Read(L"camps.wpt"), before + "3, Spring, 55.77, 37.62\r\n");
+
+    // A map adds its point objects; its polylines have nowhere to go.
+    Run("Concatenate", {L"camps.wpt", L"roads.mp"});
+    EXPECT_EQ(Read(L"camps.wpt"), before + "3, Spring, 55.77, 37.62\r\n4, Camp, 55.76, 37.62\r\n");
+}
+
+TEST_F(ConcatenateTest, WaypointsAddNothingToATrackFile)
+{
+    const std::string before = Read(L"base.plt");
+    const ProcessResult result = Run("Concatenate", {L"base.plt", L"more.wpt"});
+    EXPECT_EQ(result.out, "Using datum WGS 84\nRead 1 points\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Read(L"base.plt"), before);
 }
 
 // Reading a file while appending to it would never reach its end.

@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         ToolTest::SetUp();
-        CopyData({"tools/wiggle.plt", "tools/roads.mp"});
+        CopyData({"tools/wiggle.plt", "tools/roads.mp", "tools/camps.wpt"});
     }
 };
 
@@ -52,6 +52,25 @@ TEST_F(GeneralizeTest, AMapThinnedIntoAMapKeepsItsPolylinesAndPointObjects)
     EXPECT_EQ(result.out, "1\r");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(Read(L"thin.mp"), DataBytes("tools/roads_thin.mp"));
+}
+
+// A waypoint file takes the waypoints of any source and nothing of its tracks.
+TEST_F(GeneralizeTest, AWaypointDestinationReceivesOnlyWaypoints)
+{
+    const std::string header = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
+    const struct {
+        const wchar_t* source;
+        std::string waypoints;
+    } cases[] = {
+        {L"roads.mp", "1, Camp, 55.76, 37.62\r\n"},
+        {L"camps.wpt", "1, Camp, 55.75, 37.6\r\n2, Ford, 55.76, 37.61\r\n"},
+        {L"wiggle.plt", ""},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = Run("Generalize", {c.source, L"thin.wpt"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(Read(L"thin.wpt"), header + c.waypoints);
+    }
 }
 
 TEST_F(GeneralizeTest, AnUnknownDestinationKindStillReadsTheSource)

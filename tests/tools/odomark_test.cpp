@@ -9,7 +9,7 @@ using OdomarkTest = ToolTest;
 
 TEST_F(OdomarkTest, PrintsTheLengthOfTheSegmentsInKilometres)
 {
-    CopyData({"tools/segments.plt"});
+    CopyData({"tools/segments.plt", "mapsource/gdb-sample.gdb"});
     const struct {
         const wchar_t* track;
         std::string out;
@@ -17,6 +17,8 @@ TEST_F(OdomarkTest, PrintsTheLengthOfTheSegmentsInKilometres)
         // Two steps of 0.001 degrees along a meridian; the jumps between
         // segments do not count.
         {L"segments.plt", "Reading plt file segments.plt\nUsing datum WGS 84\nRead 5 points\n0.222453 km\n"},
+        // Summed over the tracks of the GPX that GPSBabel reads from it.
+        {L"gdb-sample.gdb", "Read 747 points\n67.8241 km\n"},
         {L"missing.plt", "Cannot open file missing.plt\n0 km\n"},
         {L"base.wpt", "Unknown track file type: base.wpt\n0 km\n"},
     };
