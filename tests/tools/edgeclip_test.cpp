@@ -110,5 +110,25 @@ TEST_F(EdgeclipTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)
     EXPECT_EQ(result.exitCode, kExitMinusOne);
 }
 
+// extras.img: a road, with a shop north of it and a wood east of it that
+// do not widen the box; the track passes both.
+TEST_F(EdgeclipTest, AnImgMapGivesTheBoxOfItsLines)
+{
+    CopyData({"tools/extras.img", "tools/lane.plt"});
+    const std::string box = "Latitude:\t51.3 .. 51.304\nLongitude:\t4.90001 .. 4.91001\n";
+    const std::string laneRead = "Reading plt file lane.plt\nUsing datum WGS 84\nRead 4 points\n";
+    const ProcessResult check = Run("Edgeclip", {L"--checkonly", L"extras.img", L"lane.plt"});
+    EXPECT_EQ(check.out, box + laneRead + "Found matches\n");
+    EXPECT_EQ(check.exitCode, 0);
+
+    const ProcessResult trim = Run("Edgeclip", {L"extras.img", L"lane.plt", L"trimmed.plt"});
+    EXPECT_EQ(trim.out, box + laneRead);
+    EXPECT_EQ(trim.exitCode, 0);
+    EXPECT_EQ(Read(L"trimmed.plt"), kPltHeader + "51.301,4.902,1,0,39004.5,\r\n51.303,4.908,0,0,39004.5005,\r\n");
+
+    const ProcessResult outside = Run("Edgeclip", {L"--checkonly", L"--minlng=4.95", L"extras.img", L"lane.plt"});
+    EXPECT_EQ(outside.exitCode, kExitMinusOne);
+}
+
 }  // namespace
 }  // namespace trackmap::test

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "support/recording_acceptor.h"
+#include "support/test_paths.h"
 #include "support/tool_test.h"
+#include "trackmap/img/read_img_map.h"
 
 namespace trackmap::test {
 namespace {
@@ -49,6 +52,22 @@ TEST_F(ExtentorTest, MeasuresTheRoadsOfAnImgMap)
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.exitCode, 0);
     }
+}
+
+// extras.img: a road, a shop north of it and a wood east of it. Only the
+// road counts: a map is read for its lines.
+TEST_F(ExtentorTest, AnImgMapCountsItsLinesOnly)
+{
+    RecordingAcceptor everything;
+    ReadImgMap(DataPath("tools/extras.img"), everything, img::kPointObjects | img::kAreaObjects);
+    ASSERT_NE(everything.log.find("POI "), std::string::npos) << "the shop is in the map";
+    ASSERT_NE(everything.log.find("BeginPolygon "), std::string::npos) << "the wood is in the map";
+
+    CopyData({"tools/extras.img"});
+    const ProcessResult result = Run("Extentor", {L"extras.img"});
+    // The road's ends to within a map unit, 360 / 2^24 degrees.
+    EXPECT_EQ(result.out, "Latitude:\t51.3\t51.304\nLongitude:\t4.90001\t4.91001\n");
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 }  // namespace
