@@ -4,6 +4,7 @@
 #include <new>
 
 #include "trackmap/platform/console.h"
+#include "trackmap/platform/file.h"
 
 namespace trackmap {
 
@@ -23,6 +24,17 @@ int RunToolMain(int (*body)(int argc, wchar_t** argv), int argc, wchar_t** argv)
         WideOut() << L"Error: unexpected failure\n";
     }
     return kFailureExitCode;
+}
+
+bool OutputIsAnInput(const std::wstring& output, std::initializer_list<const wchar_t*> inputs)
+{
+    for (const wchar_t* input : inputs) {
+        if (IsSameFile(output, input)) {
+            WideOut() << L"Input and output are the same file: " << output << L"\n";
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace trackmap

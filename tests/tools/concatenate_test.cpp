@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "support/tool_test.h"
-#include "trackmap/text/utf8.h"
 
 namespace trackmap::test {
 namespace {
@@ -75,7 +74,7 @@ TEST_F(ConcatenateTest, RefusesToAppendAFileToItself)
     const std::string before = Read(L"base.plt");
     for (const wchar_t* added : {L"base.plt", L"./base.plt"}) {
         const ProcessResult result = Run("Concatenate", {L"base.plt", added});
-        EXPECT_EQ(result.out, "Cannot add a file to itself: " + WideToUtf8(added) + "\n");
+        EXPECT_EQ(result.out, "Input and output are the same file: base.plt\n");
         EXPECT_EQ(result.exitCode, kExitMinusOne);
         EXPECT_EQ(Read(L"base.plt"), before);
     }

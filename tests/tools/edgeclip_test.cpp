@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/tool_test.h"
+#include "trackmap/text/utf8.h"
 
 namespace trackmap::test {
 namespace {
@@ -101,6 +102,20 @@ TEST_F(EdgeclipTest, AnUnknownOutputKindDiscardsTheTrackButKeepsTheAnswer)
     EXPECT_EQ(result.out, "Unknown track file type: trimmed.txt\n" + kMapCount + kBox + kWalkRead);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_FALSE(Exists(L"trimmed.txt"));
+}
+
+// Creating the output would empty an input before it is read.
+TEST_F(EdgeclipTest, RefusesAnOutputThatIsOneOfItsInputs)
+{
+    const std::string map = Read(L"box.mp");
+    const std::string walk = Read(L"walk.plt");
+    for (const wchar_t* output : {L"walk.plt", L"box.mp"}) {
+        const ProcessResult result = Run("Edgeclip", {L"box.mp", L"walk.plt", output});
+        EXPECT_EQ(result.out, "Input and output are the same file: " + WideToUtf8(output) + "\n");
+        EXPECT_EQ(result.exitCode, kExitMinusOne);
+    }
+    EXPECT_EQ(Read(L"box.mp"), map);
+    EXPECT_EQ(Read(L"walk.plt"), walk);
 }
 
 TEST_F(EdgeclipTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)

@@ -73,6 +73,16 @@ TEST_F(GeneralizeTest, AWaypointDestinationReceivesOnlyWaypoints)
     }
 }
 
+// Creating the destination would empty the source before it is read.
+TEST_F(GeneralizeTest, RefusesToThinAFileIntoItself)
+{
+    const std::string before = Read(L"wiggle.plt");
+    const ProcessResult result = Run("Generalize", {L"wiggle.plt", L"./wiggle.plt"});
+    EXPECT_EQ(result.out, "Input and output are the same file: ./wiggle.plt\n");
+    EXPECT_EQ(result.exitCode, kExitMinusOne);
+    EXPECT_EQ(Read(L"wiggle.plt"), before);
+}
+
 TEST_F(GeneralizeTest, AnUnknownDestinationKindStillReadsTheSource)
 {
     const ProcessResult result = Run("Generalize", {L"wiggle.plt", L"thin.gpx"});

@@ -197,6 +197,15 @@ TEST(CreateOutputWriters, GivesTheOutputsTheKindProvides)
     }
     EXPECT_NE(test::ReadFileBytes(dir + L"/out.plt").find("0,2,127,,0,0,2,0"), std::string::npos);
 
+    {
+        const OutputWriters wpt = CreateOutputWriters(dir + L"/out.Wpt", 127, false);
+        EXPECT_FALSE(wpt.tracks());
+        ASSERT_TRUE(wpt.points());
+        wpt.points()->AddWaypoint({3, 4}, "W", 5);
+    }
+    EXPECT_EQ(test::ReadFileBytes(dir + L"/out.Wpt"),
+              "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n1, W, 3, 4\r\n");
+
     test::ConsoleCapture console;
     const OutputWriters gpx = CreateOutputWriters(dir + L"/out.gpx", 127, false);
     EXPECT_FALSE(gpx.tracks());
@@ -247,6 +256,9 @@ TEST(ReadSourceFile, ReadsATrackFileToTheEndEvenWithoutATrackAcceptor)
     ReadSourceFile(test::DataPath("plt/gpsbabel-ozi.plt"), nullptr, nullptr);
     EXPECT_NE(console.out.find("Reading plt file "), std::string::npos);
     EXPECT_NE(console.out.find("Read 4 points\n"), std::string::npos) << console.out;
+    test::ConsoleCapture waypoints;
+    ReadSourceFile(test::DataPath("wpt/ozi-explorer.wpt"), nullptr, nullptr);
+    EXPECT_EQ(waypoints.all, "Using datum WGS 84\nRead 9 points\n");
 }
 
 TEST(ReadSourceFile, ReportsANameOfNoSourceKind)

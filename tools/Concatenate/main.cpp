@@ -1,6 +1,5 @@
 #include "trackmap/file_kinds.h"
 #include "trackmap/platform/console.h"
-#include "trackmap/platform/file.h"
 #include "trackmap/tool_main.h"
 
 namespace trackmap {
@@ -16,14 +15,10 @@ int Run(int argc, wchar_t** argv)
                   << L"Usage: Concatenate.exe <modified track>.plt <added track>.plt\n";
         return kFailureExitCode;
     }
-    const std::wstring modified = argv[1];
-    const std::wstring added = argv[2];
-    // The reader would meet the lines the writer appends behind it and never
-    // reach the end of the file.
-    if (IsSameFile(modified, added)) {
-        WideOut() << L"Cannot add a file to itself: " << added << L"\n";
+    const wchar_t* modified = argv[1];
+    const wchar_t* added = argv[2];
+    if (OutputIsAnInput(modified, {added}))
         return kFailureExitCode;
-    }
     OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
     ReadSourceFile(added, output.points(), output.tracks());
     return output.createFailed() ? kFailureExitCode : 0;

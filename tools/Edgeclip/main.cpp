@@ -40,8 +40,11 @@ int Run(int argc, wchar_t** argv)
     // at the map leaves its (empty) output behind.
     std::unique_ptr<ITrackAcceptor> output;
     bool outputFailed = false;
-    if (!checkonly)
+    if (!checkonly) {
+        if (OutputIsAnInput(argv[argc - 1], {argv[1], argv[2]}))
+            return kFailureExitCode;
         output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputFailed);
+    }
 
     CEdgeclip clip(output.get());
     clip.Intersect(minlat, maxlat, minlng, maxlng);
