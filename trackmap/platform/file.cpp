@@ -1,6 +1,7 @@
 #include "file.h"
 
 #ifdef _WIN32
+#include <share.h>
 #include <windows.h>
 
 #include <cwchar>
@@ -19,6 +20,16 @@ FilePtr OpenFile(const std::wstring& name, const char* mode)
     return FilePtr(_wfopen(name.c_str(), wideMode.c_str()));
 #else
     return FilePtr(std::fopen(WideToUtf8(name).c_str(), mode));
+#endif
+}
+
+FilePtr OpenFileExclusive(const std::wstring& name, const char* mode)
+{
+#ifdef _WIN32
+    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return FilePtr(_wfsopen(name.c_str(), wideMode.c_str(), _SH_DENYRW));
+#else
+    return OpenFile(name, mode);
 #endif
 }
 

@@ -17,6 +17,10 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // same on every platform. `mode` is a stdio mode such as "rb", "wb", "ab".
 FilePtr OpenFile(const std::wstring& name, const char* mode);
 
+// Like OpenFile, but on Windows no other process may open the file while it
+// stays open (Linux has no such sharing mode).
+FilePtr OpenFileExclusive(const std::wstring& name, const char* mode);
+
 // True when the file exists and can be opened for reading and writing.
 bool CanOpenForUpdate(const std::wstring& name);
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wayloom {
+
+// The front-end keeps paths and file contents as 8-bit text in the system's
+// ANSI code page, while the window shows wide text. On Linux the system's
+// 8-bit encoding is UTF-8.
+std::wstring AnsiToWide(std::string_view text);
+std::string WideToAnsi(std::wstring_view text);
+
+}  // namespace wayloom

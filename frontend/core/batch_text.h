@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form_fields.h"
+#include "template_fill.h"
+
+namespace wayloom {
+
+// The names of the files the steps write and start.
+constexpr const char* kGleanerTemplate = "Gleaner.cmd";
+constexpr const char* kGleanerRunFile = "Gleaner_run.cmd";
+constexpr const char* kGleanerBatchFile = "~Gleaner.cmd.bat";
+constexpr const char* kSpliceworkTemplate = "Splicework.cmd";
+constexpr const char* kSpliceworkRunFile = "Splicework_run.cmd";
+constexpr const char* kEdgeclipBatchFile = "~Edgeclip.bat";
+constexpr const char* kGapscoutBatchFile = "~Gapscout.bat";
+constexpr const char* kPiecemillBatchFile = "~Piecemill.bat";
+constexpr const char* kDatumPage = "Datumfix.hta";
+constexpr const char* kClearFile = "~clear.bat";
+constexpr const char* kSettingsFile = "tools.ini";
+constexpr const char* kHelpFile = "readme.txt";
+
+// Paths reach the command interpreter quoted, so that a folder with a blank
+// in its name stays one argument. A quote inside a field can only be one the
+// user typed around the path; it is dropped, since no file name holds one.
+
+// For commands of the interpreter itself and arguments of batch files.
+std::string ShellQuoted(std::string_view path);
+// For arguments of programs, which split their command line by the C
+// run-time's rules: backslashes before the closing quote are doubled, so a
+// folder ending in "\" arrives whole.
+std::string ProgramQuoted(std::string_view path);
+
+// Step 1: the rules that fill in the template, the lines of the batch file
+// that runs it in the raw-tracks folder, and the lines for the clean-up file.
+std::vector<TemplateRule> GleanerRules(const FormFields& fields, const std::string& rootDir);
+std::string GleanerBatchText(const FormFields& fields, const std::string& rootDir);
+std::string GleanerClearLines(const FormFields& fields);
+
+// Step 3: the first line of the run file and the template's rules.
+std::string SpliceworkFirstLine(const FormFields& fields);
+std::vector<TemplateRule> SpliceworkRules(const FormFields& fields, const std::string& rootDir);
+
+// Steps 4, 5 and 6.
+std::string EdgeclipBatchText(const FormFields& fields);
+std::string GapscoutBatchText(const FormFields& fields);
+std::string PiecemillBatchText(const FormFields& fields);
+
+// What the clean-up file gets when the window closes.
+std::string FinalClearLines();
+
+}  // namespace wayloom

@@ -1,0 +1,11 @@
+# The front-end's window-less part, natively and under Wine.
+trackmap_add_test_group(frontend_tests frontend wayloom_core)
+
+# The whole workflow as a user clicks through it: only for the Windows build,
+# since it runs the Windows programs under Wine in a virtual display.
+if(WIN32 AND CMAKE_CROSSCOMPILING AND TARGET Wayloom)
+  add_test(NAME frontend_e2e
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frontend/e2e/run.sh ${CMAKE_BINARY_DIR}
+                   ${CMAKE_CURRENT_BINARY_DIR}/frontend_e2e)
+  set_tests_properties(frontend_e2e PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 900)
+endif()

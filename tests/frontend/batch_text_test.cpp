@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "frontend/core/batch_text.h"
+#include "frontend/core/front_error.h"
+
+namespace wayloom {
+namespace {
+
+const std::string kRoot = "C:\\W\\";
+
+FormFields DefaultFields()
+{
+    FormFields fields;
+    SetDefaultPaths(fields, kRoot);
+    fields.Edit2 = "C:\\maps\\city.img";
+    fields.Edit4 = "D:\\raw tracks\\";
+    fields.Edit8 = "city-";
+    return fields;
+}
+
+TEST(FormFields, DefaultPathsLieUnderTheProgramFolder)
+{
+    FormFields fields;
+    SetDefaultPaths(fields, kRoot);
+    EXPECT_EQ(fields.Edit5, "C:\\W\\tracktowgs\\");
+    EXPECT_EQ(fields.Edit9, "C:\\W\\sources\\");
+    EXPECT_EQ(fields.Edit1, "C:\\W\\Result\\result.plt");
+    EXPECT_EQ(fields.Edit13, "C:\\W\\Result\\result.plt");
+    EXPECT_EQ(fields.Edit3, "C:\\W\\Result\\result_trim.plt");
+    EXPECT_EQ(fields.Edit6, "C:\\W\\Result\\result_trim.plt");
+    EXPECT_EQ(fields.Edit7, "C:\\W\\Result\\result_frag.plt");
+    EXPECT_EQ(fields.Edit11, "C:\\W\\Result\\result_frag.plt");
+    EXPECT_EQ(fields.Edit12, "C:\\W\\ResultTracks\\");
+    EXPECT_EQ(fields.Edit10, "15");
+    EXPECT_EQ(fields.Edit14, "300");
+    EXPECT_EQ(RootDirOf("C:\\Program Files\\W\\Wayloom.exe"), "C:\\Program Files\\W\\");
+    EXPECT_EQ(RootDirOf("C:\\Wayloom.exe"), "C:\\");
+}
+
+TEST(MapPrefix, IsTheFileNameWithoutExtension)
+{
+    struct Case {
+        const char* map;
+        const char* prefix;
+    } cases[] = {
+        {"C:\\maps\\city.img", "city-"},   {"C:\\maps\\my.city.mp", "my.city-"},
+        {"C:city.mp", "city-"},            {"city", "city-"},
+        {"C:\\maps.v2\\city", "city-"},    {"", "-"},
+        {"C:\\maps\\", "-"},               {"C:\\maps\\.img", "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MapPrefix(c.map), c.prefix) << c.map;
+}
+
+TEST(Quoting, KeepsEveryPathOneArgument)
+{
+    EXPECT_EQ(ShellQuoted("C:\\a b\\"), "\"C:\\a b\\\"");
+    EXPECT_EQ(ShellQuoted("\"C:\\a b\\c.mp\""), "\"C:\\a b\\c.mp\"");
+    EXPECT_EQ(ShellQuoted(""), "\"\"");
+    EXPECT_EQ(ProgramQuoted("C:\\a b\\c.plt"), "\"C:\\a b\\c.plt\"");
+    EXPECT_EQ(ProgramQuoted("C:\\a b\\"), "\"C:\\a b\\\\\"");
+    EXPECT_EQ(ProgramQuoted("C:\\\\"), "\"C:\\\\\\\\\"");
+    EXPECT_EQ(ProgramQuoted("\"C:\\x\\\""), "\"C:\\x\\\\\"");
+}
+
+TEST(Step1, BatchRunsTheFilledTemplateInTheRawTracksFolder)
+{
+    FormFields fields = DefaultFields();
+    EXPECT_EQ(GleanerBatchText(fields, kRoot),
+              "copy \"C:\\W\\Gleaner_run.cmd\" \"D:\\raw tracks\\\"\r\n"
+              "copy \"C:\\W\\Edgeclip.exe\" \"D:\\raw tracks\\\"\r\n"
+              "\"D:\\raw tracks\\Gleaner_run.cmd\" \"C:\\maps\\city.img\" \"\"\r\n"
+              "exit\r\n");
+
+    fields.CheckBox1 = true;
+    fields.CheckBox3 = true;
+    EXPECT_EQ(GleanerBatchText(fields, kRoot),
+              "del \"C:\\W\\tracktowgs\\*.plt\"\r\n"
+              "del \"C:\\W\\tracktowgs\\*.mps\"\r\n"
+              "del \"C:\\W\\tracktowgs\\*.gdb\"\r\n"
+              "copy \"C:\\W\\Gleaner_run.cmd\" \"D:\\raw tracks\\\"\r\n"
+              "copy \"C:\\W\\Edgeclip.exe\" \"D:\\raw tracks\\\"\r\n"
+              "\"D:\\raw tracks\\Gleaner_run.cmd\" \"C:\\maps\\city.img\" \"city-\"\r\n"
+              "exit\r\n");
+
+    fields.Edit8.clear();
+    EXPECT_NE(GleanerBatchText(fields, kRoot).find("\"C:\\maps\\city.img\" \"\"\r\n"),
+              std::string::npos);
+}
+
+TEST(Step1, CleanUpLinesNameWhatTheStepLeftInTheRawTracksFolder)
+{
+    FormFields fields = DefaultFields();
+    EXPECT_EQ(GleanerClearLines(fields), "del \"D:\\raw tracks\\Gleaner_run.cmd\"\r\n"
+                                         "del \"D:\\raw tracks\\Edgeclip.exe\"\r\n"
+                                         "del \"D:\\raw tracks\\~Gleaner.cmd.bat\"\r\n");
+    fields.Edit4.clear();
+    EXPECT_EQ(GleanerClearLines(fields), "del \"~Gleaner.cmd.bat\"\r\n");
+    EXPECT_EQ(GleanerRules(DefaultFields(), kRoot).size(), 3u);
+}
+
+TEST(Steps, ToolLinesQuoteEveryPath)
+{
+    const FormFields fields = DefaultFields();
+    EXPECT_EQ(SpliceworkFirstLine(fields), "del \"C:\\W\\Result\\result.plt\"");
+    EXPECT_EQ(EdgeclipBatchText(fields),
+              "Edgeclip.exe \"C:\\maps\\city.img\" \"C:\\W\\Result\\result.plt\" "
+              "\"C:\\W\\Result\\result_trim.plt\"\r\n");
+    EXPECT_EQ(GapscoutBatchText(fields),
+              "Gapscout.exe --proximity=15 --tail=300 \"C:\\maps\\city.img\" "
+              "\"C:\\W\\Result\\result_trim.plt\" \"C:\\W\\Result\\result_frag.plt\"\r\n");
+    EXPECT_EQ(PiecemillBatchText(fields),
+              "del \"C:\\W\\ResultTracks\\*.plt\"\r\n"
+              "Piecemill.exe \"C:\\W\\Result\\result_frag.plt\" \"C:\\W\\ResultTracks\\\\\"\r\n");
+    EXPECT_EQ(FinalClearLines(),
+              "del Splicework_run.cmd\r\ndel Gleaner_run.cmd\r\ndel ~Edgeclip.bat\r\n"
+              "del ~Gapscout.bat\r\ndel ~Piecemill.bat\r\nexit\r\n");
+}
+
+TEST(Steps, SpinTextsGoIntoTheLineUnchanged)
+{
+    FormFields fields = DefaultFields();
+    fields.Edit10 = "1.5";
+    fields.Edit14 = "abc";
+    EXPECT_EQ(GapscoutBatchText(fields).rfind("Gapscout.exe --proximity=1.5 --tail=abc \"", 0), 0u);
+}
+
+TEST(FillTemplate, ReplacesMarkerLinesInRuleOrder)
+{
+    const std::string templateText =
+        "@echo off\r\n"
+        "\r\n"
+        "   @set root=old\r\n"
+        "rem @set temp_dir is filled in\r\n"
+        "@set rootdir=x\r\n"
+        "@SET ROOT=kept\r\n"
+        "\t@set result_folder=\r\n"
+        "exit\x1a junk";
+    const std::vector<TemplateRule> rules = {
+        {"@set root", "C:\\W\\"}, {"@set temp_dir", "D:\\raw\\"}, {"@set result_folder", "E:\\"}};
+    EXPECT_EQ(FillTemplate(templateText, std::nullopt, rules),
+              "@echo off\r\n"
+              "@set root=C:\\W\\\r\n"
+              "@set temp_dir=D:\\raw\\\r\n"
+              "@set root=C:\\W\\\r\n"
+              "@SET ROOT=kept\r\n"
+              "@set result_folder=E:\\\r\n"
+              "exit\r\n");
+    // A value that holds a later marker is replaced again by that rule.
+    EXPECT_EQ(FillTemplate("@set root\n", std::string("del x"),
+                           {{"@set root", "@set files_dir"}, {"@set files_dir", "F:\\"}}),
+              "del x\r\n@set files_dir=F:\\\r\n");
+    EXPECT_EQ(FillTemplate("", std::string("del \"a\""), {}), "del \"a\"\r\n");
+}
+
+TEST(MessageBoxText, AddsAFullStopAfterLettersAndDigits)
+{
+    EXPECT_EQ(MessageBoxText("File not found"), "File not found.");
+    EXPECT_EQ(MessageBoxText("'1.5' is not a valid integer value"),
+              "'1.5' is not a valid integer value.");
+    EXPECT_EQ(MessageBoxText("Done."), "Done.");
+    EXPECT_EQ(MessageBoxText("value '"), "value '");
+    EXPECT_EQ(MessageBoxText(IoErrorText(32)), "I/O error 32.");
+    EXPECT_EQ(IoErrorText(5), "File access denied");
+}
+
+}  // namespace
+}  // namespace wayloom

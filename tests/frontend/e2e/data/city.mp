@@ -1,0 +1,17 @@
+[IMG ID]
+ID=1
+Name=Example town
+CodePage=1251
+[END-IMG ID]
+
+[POLYLINE]
+Type=0x4
+Label=Main street
+Data0=(55.70000,37.50000),(55.73000,37.50000),(55.73000,37.55000),(55.73000,37.60000),(55.76000,37.60000)
+[END]
+
+[POLYLINE]
+Type=0x6
+Label=Cross street
+Data0=(55.70000,37.55000),(55.73000,37.55000),(55.76000,37.55000)
+[END]

@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# The workflow window used as a person uses it: under Wine in a virtual
+# display, in a program folder whose path holds a blank, the steps 1, 3, 4, 5
+# and 6 are clicked one after another on an example map and raw tracks; the
+# batch files, the tools' results, tools.ini and the clean-up are checked, and
+# a second start must bring the settings back.
+# Usage: run.sh <Windows build folder> <work folder>. Exit code 77: skipped.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in Edgeclip Gapscout Piecemill Concatenate; do
+  [ -f "$build/bin/$tool.exe" ] || skip "$tool.exe is not built yet; the workflow needs it"
+done
+[ -f "$build/bin/Wayloom.exe" ] || skip "Wayloom.exe is not built"
+for program in Xvfb xdotool import convert wine wineserver; do
+  command -v "$program" >/dev/null || skip "$program is not installed (scripts/install-deps)"
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+prog="$work/Program Files/Wayloom"
+raw="$work/raw tracks"
+cmake --install "$build" --prefix "$prog" >/dev/null
+mkdir -p "$work/maps" "$raw"
+cp "$here/data/city.mp" "$work/maps/"
+cp "$here/data/raw tracks/"*.plt "$raw/"
+
+# Wine shows the Linux tree as drive Z:.
+winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
+R="$(winpath "$prog")\\"
+MAP="$(winpath "$work/maps/city.mp")"
+RAW="$(winpath "$raw")\\"
+
+# --- the virtual display and a Wine prefix of the test's own -------------
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export WINEPREFIX="$build/frontend-e2e-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Russian systems run the ANSI code page 1251 in which readme.txt is written.
+if locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then export LC_ALL=ru_RU.UTF-8; fi
+
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+if [ ! -f "$WINEPREFIX/.ready" ]; then
+  wineboot -i >/dev/null 2>&1
+  # No window manager runs in the virtual display: Wine draws the frames.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.ready"
+fi
+
+# --- driving the window ----------------------------------------------------
+wayloom_pid=
+start_wayloom() {
+  (cd "$prog" && exec wine "$prog/Wayloom.exe") >>"$work/wayloom.log" 2>&1 &
+  wayloom_pid=$!
+  window=$(timeout 60 xdotool search --sync --name "Обработка треков" | head -n1) ||
+    fail "the window did not open"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  border=$(( (WIDTH - 658) / 2 ))
+  client_x=$(( X + border ))
+  client_y=$(( Y + HEIGHT - 617 - border ))
+}
+
+# Client coordinates of the controls, as the window lays them out.
+click() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep 0.3; }
+type_text() { xdotool type --delay 15 "$1"; }
+clear_field() { xdotool key End; for _ in $(seq "$1"); do xdotool key BackSpace; done; }
+EDIT2="124 37"; EDIT4="153 112"; EDIT8="243 231"; EDIT14="595 379"; SPIN1_UP="637 345"
+STEP1="166 268"; STEP3="166 579"; STEP4="492 198"; STEP5="492 412"; STEP6="492 591"
+HELP="560 23"; LABEL2="500 42"; PANEL1="471 38"
+
+# A step's batch runs in a console of its own; the step is done when no
+# command interpreter or tool of this Wine prefix is left running.
+wait_for_batches() {
+  sleep 2
+  for _ in $(seq 240); do
+    local busy=0 pid
+    for pid in $(pgrep -f -i 'cmd\.exe|conhost|edgeclip|gapscout|piecemill|concatenate|start\.exe' || true); do
+      if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+        busy=1
+      fi
+    done
+    [ $busy -eq 0 ] && return 0
+    sleep 0.5
+  done
+  fail "a batch file did not finish: $1"
+}
+
+crlf() { printf '%s\r\n' "$@"; }
+expect_file() {  # file, then the expected lines
+  local file=$1; shift
+  [ -f "$file" ] || fail "missing: $file"
+  crlf "$@" >"$work/expected"
+  cmp -s "$work/expected" "$file" || { diff <(cat -A "$work/expected") <(cat -A "$file") >&2 || true; fail "differs: $file"; }
+}
+points() { tail -n +7 "$1" | grep -c .; }
+
+# --- first start: fill in the map and the raw tracks, run the steps --------
+start_wayloom
+click $EDIT2; type_text "$MAP"
+click $EDIT4; type_text "$RAW"
+click $EDIT8; clear_field 3; type_text "city-"   # typing a prefix ticks its box
+
+click $STEP1; wait_for_batches "step 1"
+expect_file "$raw/~Gleaner.cmd.bat" \
+  "copy \"${R}Gleaner_run.cmd\" \"$RAW\"" \
+  "copy \"${R}Edgeclip.exe\" \"$RAW\"" \
+  "\"${RAW}Gleaner_run.cmd\" \"$MAP\" \"city-\"" \
+  "exit"
+expect_file "$prog/Gleaner_run.cmd" \
+  "@echo off" \
+  "rem Copies into the found-tracks folder, under the prefix, every raw track" \
+  "rem of this folder that has a point inside the map." \
+  "rem Arguments: the map file and the prefix." \
+  "@set root=$R" \
+  "@set temp_dir=$RAW" \
+  "@set result_folder=${R}tracktowgs\\" \
+  "if not exist \"%result_folder%\" mkdir \"%result_folder%\"" \
+  "for %%f in (*.plt *.gdb *.mps) do (" \
+  "Edgeclip.exe --checkonly \"%~1\" \"%%f\" >nul && copy /y \"%%f\" \"%result_folder%%~2%%f\" >nul && echo %%f" \
+  ")" \
+  "exit"
+found=$(cd "$prog/tracktowgs" && ls | sort | tr '\n' ' ')
+[ "$found" = "city-commute.plt city-drive.plt " ] || fail "tracks found in the map: $found"
+cmp -s "$raw/drive.plt" "$prog/tracktowgs/city-drive.plt" || fail "the found track is not a copy"
+
+# Step 2 converts to WGS 84 with a page outside the system; these tracks are
+# WGS 84 already, so they go on as they are.
+cp "$prog/tracktowgs/"*.plt "$prog/sources/"
+
+click $STEP3; wait_for_batches "step 3"
+expect_file "$prog/Splicework_run.cmd" \
+  "del \"${R}Result\\result.plt\"" \
+  "@echo off" \
+  "rem Joins every track of the folder into the joined track." \
+  "@set root=$R" \
+  "@set files_dir=${R}sources\\" \
+  "if not exist \"%root%Result\" mkdir \"%root%Result\"" \
+  "for %%f in (\"%files_dir%*.plt\") do Concatenate.exe \"%root%Result\\result.plt\" \"%%~f\"" \
+  "exit"
+joined=$(points "$prog/Result/result.plt")
+expected_joined=$(( $(points "$raw/drive.plt") + $(points "$raw/commute.plt") ))
+[ "$joined" -eq "$expected_joined" ] || fail "joined track has $joined points, not $expected_joined"
+
+click $STEP4; wait_for_batches "step 4"
+expect_file "$prog/~Edgeclip.bat" \
+  "Edgeclip.exe \"$MAP\" \"${R}Result\\result.plt\" \"${R}Result\\result_trim.plt\""
+[ "$(points "$prog/Result/result_trim.plt")" -eq "$expected_joined" ] ||
+  fail "trimming dropped points of tracks that lie inside the map"
+
+click $STEP5; wait_for_batches "step 5"
+expect_file "$prog/~Gapscout.bat" \
+  "Gapscout.exe --proximity=15 --tail=300 \"$MAP\" \"${R}Result\\result_trim.plt\" \"${R}Result\\result_frag.plt\""
+[ -s "$prog/Result/result_frag.plt" ] || fail "no fragment track"
+
+click $STEP6; wait_for_batches "step 6"
+expect_file "$prog/~Piecemill.bat" \
+  "del \"${R}ResultTracks\\*.plt\"" \
+  "Piecemill.exe \"${R}Result\\result_frag.plt\" \"${R}ResultTracks\\\\\""
+pieces=$(cd "$prog/ResultTracks" && ls | tr '\n' ' ')
+[ "$pieces" = "000.plt 001.plt " ] || fail "pieces: $pieces"
+# Each piece is one of the two roads the map lacks (the drive leaves the
+# road at 55.73 for 55.735 between 37.53 and 37.54, for 55.725 between 37.57
+# and 37.58), with at most 300 m (0.0048 degrees) of road at either end.
+check_piece() {  # file, detour latitude, first and last longitude
+  awk -F, -v lat="$2" -v west="$3" -v east="$4" '
+    NR > 6 { n++; if ($1 + 0 == lat) reached = 1
+             if ($2 < west - 0.0049 || $2 > east + 0.0049) bad = $2 }
+    END { if (!n || !reached || bad) exit 1 }' "$1" || fail "piece $1 is not the road at $2"
+}
+check_piece "$prog/ResultTracks/000.plt" 55.735 37.53 37.54
+check_piece "$prog/ResultTracks/001.plt" 55.725 37.57 37.58
+
+# --- change the settings, move the window, close with Esc -----------------
+click $SPIN1_UP; click $SPIN1_UP                    # proximity 15 -> 17
+click $EDIT14; clear_field 3; type_text "250"
+xdotool mousemove $((client_x + 300)) $((client_y - 10)) mousedown 1 \
+  mousemove $((client_x + 330)) $((client_y + 10)) sleep 0.3 \
+  mousemove $((client_x + 330)) $((client_y + 10)) mouseup 1
+sleep 0.5
+xdotool key Escape
+wait "$wayloom_pid" || true
+wait_for_batches "the clean-up"
+
+ini_lines=(
+  "#Top:         230"
+  "#Left:        437"
+  "#Tail:        250"
+  "#Proximity:   17"
+  "#Map:         $MAP"
+  "#Tracks:      $RAW")
+expect_file "$prog/tools.ini" "${ini_lines[@]}"
+expect_file "$prog/~clear.bat" \
+  "del \"${RAW}Gleaner_run.cmd\"" "del \"${RAW}Edgeclip.exe\"" "del \"${RAW}~Gleaner.cmd.bat\"" \
+  "del Splicework_run.cmd" "del Gleaner_run.cmd" "del ~Edgeclip.bat" "del ~Gapscout.bat" \
+  "del ~Piecemill.bat" "exit"
+for left in "$prog/Splicework_run.cmd" "$prog/Gleaner_run.cmd" "$prog/~Edgeclip.bat" \
+            "$prog/~Gapscout.bat" "$prog/~Piecemill.bat" "$raw/Gleaner_run.cmd" \
+            "$raw/Edgeclip.exe" "$raw/~Gleaner.cmd.bat"; do
+  [ ! -e "$left" ] || fail "the clean-up left $left"
+done
+
+# --- second start: everything comes back ----------------------------------
+start_wayloom
+[ "$X,$Y" = "437,230" ] || fail "the window opened at $X,$Y, not where it was closed"
+xdotool mousemove 0 0
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/wayloom.png"
+
+# A link label turns blue under the mouse and black again over its panel.
+blue_in_label2() {
+  import -window root -crop "170x13+$((client_x + 473))+$((client_y + 35))" "$work/label.png"
+  convert "$work/label.png" -format '%c' histogram:info: | grep -qi '#0000FF'
+}
+xdotool mousemove $((client_x + ${LABEL2% *})) $((client_y + ${LABEL2#* })); sleep 0.5
+blue_in_label2 || fail "the link label did not turn blue under the mouse"
+xdotool mousemove $((client_x + ${PANEL1% *})) $((client_y + ${PANEL1#* })); sleep 0.5
+! blue_in_label2 || fail "the link label stayed blue over its panel"
+
+click $HELP; sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/wayloom-help.png"
+click $HELP
+
+xdotool key Escape
+wait "$wayloom_pid" || true
+wait_for_batches "the second clean-up"
+# Closing without a change writes back exactly what the start read.
+expect_file "$prog/tools.ini" "${ini_lines[@]}"
+echo "PASS: screenshots in $work/wayloom.png and $work/wayloom-help.png"

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "frontend/core/ansi_text.h"
+#include "frontend/core/batch_text.h"
+#include "frontend/core/front_error.h"
+#include "frontend/core/tools_ini.h"
+#include "frontend/core/workflow.h"
+#include "support/test_paths.h"
+
+namespace wayloom {
+namespace {
+
+using trackmap::test::FileExists;
+using trackmap::test::MakeTempDir;
+using trackmap::test::ReadFileBytes;
+using trackmap::test::WriteFileBytes;
+
+struct RecordingShell : Shell {
+    void Open(const std::string& name) override
+    {
+        opened.push_back(name + " in " + std::filesystem::current_path().filename().string());
+    }
+    std::vector<std::string> opened;
+};
+
+// Each test gets a program folder of its own and leaves the process's
+// current folder as it found it.
+class WorkflowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = MakeTempDir(std::string("frontend-") + info->name()) + L"/prog";
+        std::filesystem::create_directories(dir_);
+        root_ = WideToAnsi(dir_) + "/";
+        saved_ = std::filesystem::current_path();
+    }
+    void TearDown() override { std::filesystem::current_path(saved_); }
+
+    std::wstring File(const std::string& name) const { return dir_ + L"/" + AnsiToWide(name); }
+    std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        WriteFileBytes(File(name), bytes);
+    }
+
+    std::wstring dir_;
+    std::string root_;
+    std::filesystem::path saved_;
+    RecordingShell shell_;
+};
+
+TEST_F(WorkflowTest, StartWithoutSettingsGivesTheDefaults)
+{
+    FormFields fields;
+    Workflow::StartResult start;
+    {
+        Workflow workflow(root_, shell_);
+        start = workflow.FormCreate(fields);
+    }
+    EXPECT_TRUE(start.complete);
+    EXPECT_TRUE(start.errors.empty());
+    EXPECT_EQ(start.helpText, "");
+    EXPECT_EQ(fields.top, 210);
+    EXPECT_EQ(fields.left, 407);
+    EXPECT_EQ(fields.Edit2, "");
+    EXPECT_EQ(fields.Edit4, "");
+    EXPECT_EQ(fields.Edit8, "-");
+    EXPECT_EQ(fields.Edit12, root_ + "ResultTracks\\");
+    EXPECT_EQ(Read("~clear.bat"), "");
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir_));
+}
+
+TEST_F(WorkflowTest, SettingsSurviveACloseAndAStart)
+{
+    Write("readme.txt", "first\r\nsecond\nthird");
+    FormFields fields;
+    {
+        Workflow workflow(root_, shell_);
+        workflow.FormCreate(fields);
+        EXPECT_EQ(workflow.FormCreate(fields).helpText, "first\r\nsecond\r\nthird");
+    }
+    Workflow first(root_, shell_);
+    ASSERT_TRUE(first.FormCreate(fields).complete);
+    fields.top = -5;
+    fields.left = 1200;
+    fields.Edit10 = "20";
+    fields.Edit14 = "250";
+    fields.Edit2 = "C:\\maps\\my city.img";
+    fields.Edit4 = "D:\\raw\\";
+    EXPECT_TRUE(first.FormClose(fields).empty());
+    EXPECT_EQ(Read("tools.ini"), FormatToolsIni({-5, 1200, "250", "20", "C:\\maps\\my city.img",
+                                                 "D:\\raw\\"}));
+    EXPECT_EQ(Read("~clear.bat"),
+              "del Splicework_run.cmd\r\ndel Gleaner_run.cmd\r\ndel ~Edgeclip.bat\r\n"
+              "del ~Gapscout.bat\r\ndel ~Piecemill.bat\r\nexit\r\n");
+    EXPECT_EQ(shell_.opened.back(), "~clear.bat in prog");
+
+    Workflow second(root_, shell_);
+    FormFields restored;
+    ASSERT_TRUE(second.FormCreate(restored).complete);
+    EXPECT_EQ(restored.top, -5);
+    EXPECT_EQ(restored.left, 1200);
+    EXPECT_EQ(restored.Edit10, "20");
+    EXPECT_EQ(restored.Edit14, "250");
+    EXPECT_EQ(restored.Edit2, "C:\\maps\\my city.img");
+    EXPECT_EQ(restored.Edit4, "D:\\raw\\");
+    EXPECT_EQ(restored.Edit8, "my city-");
+}
+
+TEST_F(WorkflowTest, ABadNumberIsReportedAndTheRestIsStillRead)
+{
+    Write("tools.ini", FormatToolsIni({1, 2, "1.5", "1234", "C:\\m.mp", "D:\\raw\\"}));
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    const auto start = workflow.FormCreate(fields);
+    EXPECT_TRUE(start.complete);
+    EXPECT_EQ(start.errors, std::vector<std::string>{"'1.5' is not a valid integer value"});
+    EXPECT_EQ(fields.Edit14, "300");
+    EXPECT_EQ(fields.Edit10, "999");  // the spin control's range holds
+    EXPECT_EQ(fields.Edit2, "C:\\m.mp");
+    EXPECT_EQ(fields.Edit4, "D:\\raw\\");
+    EXPECT_EQ(fields.Edit8, "m-");
+}
+
+TEST_F(WorkflowTest, Step1WritesBothBatchFilesAndNotesThemForCleanUp)
+{
+    const std::wstring raw = dir_ + L"/raw tracks";
+    std::filesystem::create_directories(raw);
+    Write("Gleaner.cmd", "@echo off\r\n  @set root=\r\n\r\n@set temp_dir=\r\n@set result_folder=\r\n"
+                         "echo %~1 %~2\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit4 = WideToAnsi(raw) + "/";
+    fields.CheckBox3 = true;
+    workflow.Button3Click(fields);
+
+    EXPECT_EQ(Read("Gleaner_run.cmd"), "@echo off\r\n@set root=" + root_ +
+                                           "\r\n@set temp_dir=" + fields.Edit4 +
+                                           "\r\n@set result_folder=" + root_ +
+                                           "tracktowgs\\\r\necho %~1 %~2\r\n");
+    EXPECT_EQ(ReadFileBytes(raw + L"/~Gleaner.cmd.bat"), GleanerBatchText(fields, root_));
+    EXPECT_EQ(shell_.opened, std::vector<std::string>{"~Gleaner.cmd.bat in raw tracks"});
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir_));
+
+    workflow.Button3Click(fields);  // each run notes its files again
+    workflow.FormClose(fields);
+    EXPECT_EQ(Read("~clear.bat"),
+              GleanerClearLines(fields) + GleanerClearLines(fields) + FinalClearLines());
+}
+
+TEST_F(WorkflowTest, Step1WithoutARawTracksFolderWritesIntoTheProgramFolder)
+{
+    Write("Gleaner.cmd", "@set root\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    workflow.Button3Click(fields);
+    EXPECT_TRUE(FileExists(File("~Gleaner.cmd.bat")));
+    EXPECT_EQ(shell_.opened, std::vector<std::string>{"~Gleaner.cmd.bat in prog"});
+    workflow.FormClose(fields);
+    EXPECT_EQ(Read("~clear.bat"), "del \"~Gleaner.cmd.bat\"\r\n" + FinalClearLines());
+}
+
+TEST_F(WorkflowTest, AMissingTemplateStopsTheStepWithAnEmptyRunFile)
+{
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    for (auto step : {&Workflow::Button3Click, &Workflow::Button6Click}) {
+        try {
+            (workflow.*step)(fields);
+            ADD_FAILURE() << "no error";
+        } catch (const FrontError& error) {
+            EXPECT_STREQ(error.what(), "File not found");
+        }
+    }
+    EXPECT_EQ(Read("Gleaner_run.cmd"), "");
+    EXPECT_EQ(Read("Splicework_run.cmd"), "");
+    EXPECT_FALSE(FileExists(File("~Gleaner.cmd.bat")));
+    EXPECT_TRUE(shell_.opened.empty());
+}
+
+TEST_F(WorkflowTest, StepsWriteTheirBatchFilesInTheProgramFolderAndStartThem)
+{
+    Write("Splicework.cmd", "@set root=\r\n@set files_dir=\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit2 = "C:\\maps\\city.img";
+    workflow.Button6Click(fields);
+    workflow.Button1Click(fields);
+    workflow.Button7Click(fields);
+    workflow.Button5Click(fields);
+    workflow.Button4Click();
+    EXPECT_EQ(Read("Splicework_run.cmd"), "del \"" + root_ + "Result\\result.plt\"\r\n@set root=" +
+                                              root_ + "\r\n@set files_dir=" + root_ +
+                                              "sources\\\r\n");
+    EXPECT_EQ(Read("~Edgeclip.bat"), EdgeclipBatchText(fields));
+    EXPECT_EQ(Read("~Gapscout.bat"), GapscoutBatchText(fields));
+    EXPECT_EQ(Read("~Piecemill.bat"), PiecemillBatchText(fields));
+    EXPECT_EQ(shell_.opened,
+              (std::vector<std::string>{"Splicework_run.cmd in prog", "~Edgeclip.bat in prog",
+                                        "~Gapscout.bat in prog", "~Piecemill.bat in prog",
+                                        "Datumfix.hta in prog"}));
+}
+
+TEST_F(WorkflowTest, ABatchFileThatCannotBeWrittenStartsNothing)
+{
+    std::filesystem::create_directories(File("~Edgeclip.bat"));  // a folder in its way
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    EXPECT_THROW(workflow.Button1Click(fields), FrontError);
+    EXPECT_TRUE(shell_.opened.empty());
+}
+
+TEST_F(WorkflowTest, AStartThatCannotCreateTheCleanUpFileStopsThereAndClosesWithoutStartingIt)
+{
+    std::filesystem::create_directories(File("~clear.bat"));
+    Write("tools.ini", FormatToolsIni({1, 2, "3", "4", "C:\\m.mp", ""}));
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    const auto start = workflow.FormCreate(fields);
+    EXPECT_FALSE(start.complete);
+    ASSERT_EQ(start.errors.size(), 1u);
+    EXPECT_EQ(fields.Edit2, "");  // the settings were not read
+    EXPECT_EQ(fields.Edit5, "");
+    const auto errors = workflow.FormClose(fields);
+    EXPECT_EQ(errors, std::vector<std::string>{"I/O error 103"});
+    EXPECT_TRUE(shell_.opened.empty());
+}
+
+#ifdef _WIN32
+TEST_F(WorkflowTest, ASecondCopyCannotTakeTheCleanUpFile)
+{
+    Workflow first(root_, shell_);
+    FormFields fields;
+    ASSERT_TRUE(first.FormCreate(fields).complete);
+    Workflow second(root_, shell_);
+    FormFields other;
+    const auto start = second.FormCreate(other);
+    EXPECT_FALSE(start.complete);
+    EXPECT_EQ(start.errors, std::vector<std::string>{"I/O error 32"});
+}
+#endif
+
+}  // namespace
+}  // namespace wayloom
