@@ -46,8 +46,11 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 export WINEPREFIX="$build/frontend-e2e-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Russian systems run the ANSI code page 1251 in which readme.txt is written.
-if locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then export LC_ALL=ru_RU.UTF-8; fi
+# Wayloom runs as on a Russian system, whose ANSI code page 1251 is the one
+# readme.txt is written in; the checks here keep the C locale.
+wine_locale=()
+if locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then wine_locale=(env LC_ALL=ru_RU.UTF-8); fi
+export LC_ALL=C
 
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -67,7 +70,7 @@ fi
 # --- driving the window ----------------------------------------------------
 wayloom_pid=
 start_wayloom() {
-  (cd "$prog" && exec wine "$prog/Wayloom.exe") >>"$work/wayloom.log" 2>&1 &
+  (cd "$prog" && exec "${wine_locale[@]}" wine "$prog/Wayloom.exe") >>"$work/wayloom.log" 2>&1 &
   wayloom_pid=$!
   window=$(timeout 60 xdotool search --sync --name "Обработка треков" | head -n1) ||
     fail "the window did not open"
@@ -134,7 +137,9 @@ expect_file "$prog/Gleaner_run.cmd" \
   "@set result_folder=${R}tracktowgs\\" \
   "if not exist \"%result_folder%\" mkdir \"%result_folder%\"" \
   "for %%f in (*.plt *.gdb *.mps) do (" \
-  "Edgeclip.exe --checkonly \"%~1\" \"%%f\" >nul && copy /y \"%%f\" \"%result_folder%%~2%%f\" >nul && echo %%f" \
+  "Edgeclip.exe --checkonly \"%~1\" \"%%f\" >nul" \
+  "rem Exit code 0: a point of the track lies inside the map." \
+  "if errorlevel 0 if not errorlevel 1 copy /y \"%%f\" \"%result_folder%%~2%%f\"" \
   ")" \
   "exit"
 found=$(cd "$prog/tracktowgs" && ls | sort | tr '\n' ' ')
@@ -152,8 +157,11 @@ expect_file "$prog/Splicework_run.cmd" \
   "rem Joins every track of the folder into the joined track." \
   "@set root=$R" \
   "@set files_dir=${R}sources\\" \
+  "if not exist \"%files_dir%\" exit" \
   "if not exist \"%root%Result\" mkdir \"%root%Result\"" \
-  "for %%f in (\"%files_dir%*.plt\") do Concatenate.exe \"%root%Result\\result.plt\" \"%%~f\"" \
+  "pushd \"%files_dir%\"" \
+  "for %%f in (*.plt) do \"%root%Concatenate.exe\" \"%root%Result\\result.plt\" \"%%~ff\"" \
+  "popd" \
   "exit"
 joined=$(points "$prog/Result/result.plt")
 expected_joined=$(( $(points "$raw/drive.plt") + $(points "$raw/commute.plt") ))
