@@ -20,8 +20,9 @@ std::vector<std::string_view> LinesAfterBlanks(std::string_view text)
         size_t end = text.find_first_of(std::string_view("\n\x1a", 2), pos);
         if (end == std::string_view::npos)
             end = text.size();
+        const bool atLineFeed = end < text.size() && text[end] == '\n';
         size_t lineEnd = end;
-        if (lineEnd > pos && text[end] == '\n' && text[lineEnd - 1] == '\r')
+        if (atLineFeed && text[lineEnd - 1] == '\r')
             --lineEnd;
         lines.push_back(text.substr(pos, lineEnd - pos));
         if (end == text.size() || text[end] == kEndOfText)

@@ -48,6 +48,8 @@ TEST(LinesAfterBlanks, DropsLeadingBlanksAndEmptyLinesAndStopsAtCtrlZ)
         {"a\x1a" "b\r\n", {"a"}},
         {"a\r\n\x1a" "b\r\n", {"a"}},
         {"a\rb\r\n", {"a\rb"}},
+        {"a\r", {"a\r"}},
+        {"a\r\x1a", {"a\r"}},
         {"", {}},
         {" \x01\x1f ", {}},
         {"\xcf\xf0\xe8\r\n", {"\xcf\xf0\xe8"}},
