@@ -2,10 +2,22 @@
 trackmap_add_test_group(frontend_tests frontend wayloom_core)
 
 # The whole workflow as a user clicks through it: only for the Windows build,
-# since it runs the Windows programs under Wine in a virtual display.
+# since it runs the Windows programs under Wine in a virtual display, and only
+# with the tools that its batch files start.
 if(WIN32 AND CMAKE_CROSSCOMPILING AND TARGET Wayloom)
-  add_test(NAME frontend_e2e
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frontend/e2e/run.sh ${CMAKE_BINARY_DIR}
-                   ${CMAKE_CURRENT_BINARY_DIR}/frontend_e2e)
-  set_tests_properties(frontend_e2e PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 900)
+  set(E2E_TOOLS Edgeclip Gapscout Piecemill Concatenate)
+  set(E2E_MISSING "")
+  foreach(tool ${E2E_TOOLS})
+    if(NOT tool IN_LIST TRACKMAP_TOOLS)
+      list(APPEND E2E_MISSING ${tool})
+    endif()
+  endforeach()
+  if(E2E_MISSING)
+    message(STATUS "frontend_e2e not registered: ${E2E_MISSING} not in tools/")
+  else()
+    add_test(NAME frontend_e2e
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frontend/e2e/run.sh ${CMAKE_BINARY_DIR}
+                     ${CMAKE_CURRENT_BINARY_DIR}/frontend_e2e)
+    set_tests_properties(frontend_e2e PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 900)
+  endif()
 endif()

@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <iterator>
+#include <utility>
+
 #include "frontend/core/ansi_text.h"
 #include "frontend/core/front_error.h"
 #include "frontend/core/whole_number.h"
@@ -313,7 +316,22 @@ void TForm1::AddSpin(HWND& edit, HWND& spin, int x, int y, int position)
 
 void TForm1::CreateControls()
 {
-    // Top row: the map box and the panel with help and links.
+    CreateTopRow();
+    CreateLeftColumn();
+    CreateRightColumn();
+    CreateHelpPanel();
+
+    // Boxes lie under what they hold; the help panel over everything.
+    for (HWND box : {GroupBox3, GroupBox4, GroupBox13, GroupBox14, GroupBox18, GroupBox11,
+                     GroupBox12, GroupBox8, GroupBox9, GroupBox16, GroupBox17, GroupBox1, GroupBox2,
+                     GroupBox5, GroupBox6, GroupBox10, GroupBox7, GroupBox15})
+        SetWindowPos(box, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Panel2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The map box and the panel with help and links.
+void TForm1::CreateTopRow()
+{
     GroupBox1 = Add(Form1, WC_BUTTONW,
                     L"Карта, для которой нужно получить попадающие в нее (карту) треки",
                     BS_GROUPBOX, kMargin, 6, kMapBoxWidth, 56, 0, boldFont_);
@@ -333,9 +351,12 @@ void TForm1::CreateControls()
                  13, kLabel2);
     Label3 = Add(Panel1, WC_STATICW, kForumPageCaption, SS_LEFT | SS_NOTIFY, 3, 40, panelInner + 1,
                  13, kLabel3);
+}
 
-    // Left column: steps 1, 2 and 3.
-    int x = kLeftColumn + kInset;
+// Steps 1, 2 and 3.
+void TForm1::CreateLeftColumn()
+{
+    const int x = kLeftColumn + kInset;
     int y = kStepsTop;
     int top = y;
     y += kBoxCaption;
@@ -386,11 +407,14 @@ void TForm1::CreateControls()
     y += kStepButtonHeight + kInset;
     GroupBox6 = Add(Form1, WC_BUTTONW, L"Шаг №3 - Обьединение всех треков в один трек", BS_GROUPBOX,
                     kLeftColumn, top, kColumnWidth, y - top);
+}
 
-    // Right column: steps 4, 5 and 6.
-    x = kRightColumn + kInset;
-    y = kStepsTop;
-    top = y;
+// Steps 4, 5 and 6.
+void TForm1::CreateRightColumn()
+{
+    const int x = kRightColumn + kInset;
+    int y = kStepsTop;
+    int top = y;
     y += kBoxCaption;
     AddPathBox(Form1, GroupBox11, Edit1, SpeedButton2, L"Трек, который будет анализироватся ", x, y,
                kInnerWidth, kSpeedButton2);
@@ -460,8 +484,11 @@ void TForm1::CreateControls()
     y += kStepButtonHeight + kInset;
     GroupBox15 = Add(Form1, WC_BUTTONW, L"Шаг №6 - Разбивка трека с фрагментами на куски",
                      BS_GROUPBOX, kRightColumn, top, kColumnWidth, y - top);
+}
 
-    // The help panel, hidden until asked for, covers both columns.
+// The help panel, hidden until asked for, covers both columns.
+void TForm1::CreateHelpPanel()
+{
     Panel2 = CreateWindowExW(WS_EX_CONTROLPARENT, L"WayloomPanel", L"",
                              WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, kMargin, kStepsTop,
                              kClientWidth - 2 * kMargin, 544, Form1, nullptr, instance_, nullptr);
@@ -471,26 +498,12 @@ void TForm1::CreateControls()
     Button2 = Add(Panel2, WC_BUTTONW, L"Закрыть окно справки", WS_TABSTOP | BS_PUSHBUTTON, 6,
                   544 - 6 - kStepButtonHeight, kClientWidth - 2 * kMargin - 12, kStepButtonHeight,
                   kButton2);
-
-    // Boxes lie under what they hold; the help panel over everything.
-    for (HWND box : {GroupBox3, GroupBox4, GroupBox13, GroupBox14, GroupBox18, GroupBox11,
-                     GroupBox12, GroupBox8, GroupBox9, GroupBox16, GroupBox17, GroupBox1, GroupBox2,
-                     GroupBox5, GroupBox6, GroupBox10, GroupBox7, GroupBox15})
-        SetWindowPos(box, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(Panel2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-namespace {
-struct FieldControl {
-    std::string FormFields::*field;
-    HWND TForm1::*control;
-};
-}  // namespace
-
-FormFields TForm1::ReadFields() const
+// The text fields and the FormFields members they hold.
+const TForm1::FieldControl* TForm1::FieldControls(size_t& count)
 {
-    FormFields fields;
-    const FieldControl controls[] = {
+    static const FieldControl controls[] = {
         {&FormFields::Edit2, &TForm1::Edit2},   {&FormFields::Edit4, &TForm1::Edit4},
         {&FormFields::Edit5, &TForm1::Edit5},   {&FormFields::Edit8, &TForm1::Edit8},
         {&FormFields::Edit9, &TForm1::Edit9},   {&FormFields::Edit13, &TForm1::Edit13},
@@ -499,8 +512,17 @@ FormFields TForm1::ReadFields() const
         {&FormFields::Edit10, &TForm1::Edit10}, {&FormFields::Edit14, &TForm1::Edit14},
         {&FormFields::Edit11, &TForm1::Edit11}, {&FormFields::Edit12, &TForm1::Edit12},
     };
-    for (const FieldControl& c : controls)
-        fields.*c.field = FieldText(this->*c.control);
+    count = std::size(controls);
+    return controls;
+}
+
+FormFields TForm1::ReadFields() const
+{
+    FormFields fields;
+    size_t count = 0;
+    const FieldControl* controls = FieldControls(count);
+    for (size_t i = 0; i < count; ++i)
+        fields.*controls[i].field = FieldText(this->*controls[i].control);
     fields.CheckBox1 = Button_GetCheck(CheckBox1) == BST_CHECKED;
     fields.CheckBox3 = Button_GetCheck(CheckBox3) == BST_CHECKED;
     // A minimised window keeps the place it will come back to.
@@ -525,16 +547,11 @@ FormFields TForm1::ReadFields() const
 
 void TForm1::ShowFields(const FormFields& fields)
 {
-    const FieldControl controls[] = {
-        {&FormFields::Edit2, &TForm1::Edit2},   {&FormFields::Edit4, &TForm1::Edit4},
-        {&FormFields::Edit5, &TForm1::Edit5},   {&FormFields::Edit8, &TForm1::Edit8},
-        {&FormFields::Edit9, &TForm1::Edit9},   {&FormFields::Edit13, &TForm1::Edit13},
-        {&FormFields::Edit1, &TForm1::Edit1},   {&FormFields::Edit3, &TForm1::Edit3},
-        {&FormFields::Edit6, &TForm1::Edit6},   {&FormFields::Edit7, &TForm1::Edit7},
-        {&FormFields::Edit11, &TForm1::Edit11}, {&FormFields::Edit12, &TForm1::Edit12},
-    };
-    for (const FieldControl& c : controls)
-        SetFieldText(this->*c.control, fields.*c.field);
+    size_t count = 0;
+    const FieldControl* controls = FieldControls(count);
+    for (size_t i = 0; i < count; ++i)
+        SetFieldText(this->*controls[i].control, fields.*controls[i].field);
+    // The spin controls take up what their fields show.
     for (auto [text, spin] : {std::pair{&fields.Edit10, UpDown1}, std::pair{&fields.Edit14, UpDown2}}) {
         int position = 0;
         if (ParseWholeNumber(*text, position))

@@ -16,8 +16,8 @@ public:
     void Open(const std::string& name) override;
 };
 
-// The workflow window: controls named as the users' guide to the steps
-// names them, the handlers turning clicks into the workflow's actions.
+// The workflow window: a member for every control and the handlers that turn
+// clicks into the workflow's actions.
 class TForm1 {
 public:
     explicit TForm1(HINSTANCE instance);
@@ -39,6 +39,10 @@ private:
 
     void CreateFonts();
     void CreateControls();
+    void CreateTopRow();
+    void CreateLeftColumn();
+    void CreateRightColumn();
+    void CreateHelpPanel();
     HWND Add(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y,
              int width, int height, int id = 0, HFONT font = nullptr);
     void AddPathBox(HWND parent, HWND& box, HWND& edit, HWND& button, const wchar_t* caption, int x,
@@ -48,6 +52,11 @@ private:
 
     void FormCreate();
     void FormClose();
+    struct FieldControl {
+        std::string FormFields::*field;
+        HWND TForm1::*control;
+    };
+    static const FieldControl* FieldControls(size_t& count);
     FormFields ReadFields() const;
     void ShowFields(const FormFields& fields);
     void ShowError(const std::string& text, HWND owner);

@@ -45,6 +45,7 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+exec 5>&-
 export WINEPREFIX="$build/frontend-e2e-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wayloom runs as on a Russian system, whose ANSI code page 1251 is the one
 # readme.txt is written in; the checks here keep the C locale.
