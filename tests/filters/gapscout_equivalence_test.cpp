@@ -1,0 +1,326 @@
+// The new-road finder against its plain form (gapscout_reference.h): the
+// same map and track must give the same output file, byte for byte, on
+// random maps with points and tails at the edges of the proximity and the
+// tail, and on the benchmark's synthetic towns.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gapscout_reference.h"
+#include "support/console_capture.h"
+#include "support/recording_acceptor.h"
+#include "support/test_paths.h"
+#include "synthetic_drive.h"
+#include "synthetic_files.h"
+#include "synthetic_random.h"
+#include "synthetic_roads.h"
+#include "tools/Gapscout/gapscout.h"
+#include "trackmap/distance.h"
+#include "trackmap/file_kinds.h"
+#include "trackmap/plt_writer.h"
+#include "trackmap/text/utf8.h"
+
+namespace trackmap {
+namespace {
+
+using bench::Random;
+
+constexpr int kTrackColour = 32767;
+constexpr double kMetresPerDegree = 111226.26;
+
+struct TrackPoint {
+    Point point;
+    double time = 0.0;
+    bool startsSegment = false;
+};
+
+struct Case {
+    std::vector<std::vector<Point>> lines;
+    std::vector<TrackPoint> track;
+    double mapProximity = 100.0;    // while the map is filed
+    double trackProximity = 100.0;  // while the track is tested
+    double tail = 400.0;
+};
+
+class GapscoutEquivalenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = proximity; }
+    void TearDown() override { proximity = saved_; }
+
+    // Runs one finder over the case into a .plt file; returns its bytes.
+    // A line too long to cut ends the run with an exception, at the same
+    // vertex in both finders.
+    template <class Finder>
+    static std::string Run(const Case& c, const std::wstring& file)
+    {
+        try {
+            PLTWriter writer(file, kTrackColour);
+            proximity = c.mapProximity;
+            Finder finder(&writer);
+            finder.tail = c.tail;
+            for (const auto& line : c.lines) {
+                finder.BeginPolyline(0x16, L"road");
+                for (const Point& vertex : line)
+                    finder.AddPoint(vertex);
+                finder.EndFeature();
+            }
+            proximity = c.trackProximity;
+            for (const TrackPoint& point : c.track) {
+                if (point.startsSegment)
+                    finder.BeginTrack(0, "", 0.0);
+                finder.AddPoint(point.point, point.time);
+            }
+            finder.BeginTrack(0, "", 0.0);
+        } catch (const std::length_error& error) {
+            return std::string("refused: ") + error.what();
+        }
+        return test::ReadFileBytes(file);
+    }
+
+    static void ExpectSameOutput(const Case& c, const std::string& what)
+    {
+        const std::wstring dir = test::MakeTempDir("gapscout_equivalence");
+        const std::string expected = Run<ReferenceGapscout>(c, dir + L"/reference.plt");
+        const std::string actual = Run<CGapscout>(c, dir + L"/finder.plt");
+        ASSERT_EQ(actual, expected) << what;
+    }
+
+private:
+    double saved_ = 0.0;
+};
+
+// A place on the earth and how far from it the lines reach, in degrees.
+struct Place {
+    double lat;
+    double lng;
+    double spread;
+};
+
+const Place kPlaces[] = {
+    {0.001, -0.002, 0.02},  // cell 0, twice as wide, on both axes
+    {55.75, 37.6, 0.03},
+    {-33.9, 151.2, 0.02},
+    {69.6, 18.9, 0.02},
+    {88.95, -10.0, 0.01},   // near the pole, where longitude cells are narrow
+    {89.5, 20.0, 0.01},     // beyond where the bounds are used
+    {0.3, 179.995, 0.01},   // lines across the antimeridian
+    {12.0, 0.0025, 0.01},   // on a base-cell boundary of longitude
+};
+
+Point Offset(const Point& from, double northMetres, double eastMetres)
+{
+    const double cosine = std::cos(from.lat * 3.14159265358979 / 180);
+    return {from.lat + northMetres / kMetresPerDegree,
+            from.lng + eastMetres / (kMetresPerDegree * (cosine > 1e-6 ? cosine : 1e-6))};
+}
+
+std::vector<Point> RandomLine(Random& random, const Place& place)
+{
+    std::vector<Point> line;
+    Point at{place.lat + random.Uniform(-place.spread, place.spread),
+             place.lng + random.Uniform(-place.spread, place.spread)};
+    const int vertices = 2 + random.Below(5);
+    for (int v = 0; v < vertices; ++v) {
+        line.push_back(at);
+        const int kind = random.Below(10);
+        if (kind == 0)
+            continue;  // the same vertex twice
+        double step = kind < 3 ? random.Uniform(1e-9, 1e-6) : kind < 8 ? random.Uniform(1e-4, 2e-3)
+                                                                        : random.Uniform(5e-3, 2e-2);
+        const int direction = random.Below(6);
+        if (direction == 0)
+            at.lat += step;  // along a meridian
+        else if (direction == 1)
+            at.lng -= step;  // along a parallel
+        else
+            at = {at.lat + step * random.Uniform(-1, 1), at.lng + step * random.Uniform(-1, 1)};
+        // Now and then across the antimeridian, straight in degrees through
+        // every longitude: tens of thousands of pieces, so not often.
+        if (place.lng > 179 && at.lng > 180)
+            at.lng = random.Chance(0.05) ? at.lng - 360 : 360 - at.lng;
+    }
+    return line;
+}
+
+// Moves `point` along `northMetres, eastMetres` from `base` until its
+// distance to `piece` is within a millimetre of `target`, on a random side.
+Point NearDistance(const Segment& piece, const Point& base, double north, double east, double target,
+                   Random& random)
+{
+    double low = 0.0;
+    double high = 4.0 * target + 10.0;
+    for (int i = 0; i < 80; ++i) {
+        const double middle = (low + high) / 2;
+        const Point p = Offset(base, north * middle, east * middle);
+        (SegmentDistance(piece, p) < target ? low : high) = middle;
+    }
+    const double side = random.Uniform(-1e-3, 1e-3);
+    return Offset(base, north * (low + side), east * (low + side));
+}
+
+Case RandomCase(Random& random)
+{
+    Case c;
+    const Place& place = kPlaces[random.Below(static_cast<int>(std::size(kPlaces)))];
+    const double proximities[] = {15.0, 100.0, 3.7, 40.0, 900.0, 2500.0};
+    c.mapProximity = proximities[random.Below(static_cast<int>(std::size(proximities)))];
+    c.trackProximity = c.mapProximity;
+    const int lines = 3 + random.Below(15);
+    for (int i = 0; i < lines; ++i)
+        c.lines.push_back(RandomLine(random, place));
+
+    // The pieces as the plain finder files them, to aim points at.
+    proximity = c.mapProximity;
+    test::RecordingAcceptor unused;
+    ReferenceGapscout plain(&unused);
+    for (const auto& line : c.lines) {
+        plain.BeginPolyline(0, nullptr);
+        for (const Point& vertex : line)
+            plain.AddPoint(vertex);
+        plain.EndFeature();
+    }
+    std::vector<Segment> pieces;
+    for (const auto& cell : plain.Pieces())
+        pieces.insert(pieces.end(), cell.second.begin(), cell.second.end());
+
+    double time = 40000.0;
+    const int points = 100 + random.Below(200);
+    for (int i = 0; i < points; ++i) {
+        TrackPoint t;
+        t.time = time += 1.0 / 86400;
+        t.startsSegment = random.Chance(0.03);
+        if (pieces.empty() || random.Chance(0.1)) {
+            t.point = {place.lat + random.Uniform(-place.spread, place.spread),
+                       place.lng + random.Uniform(-place.spread, place.spread)};
+        } else {
+            const Segment& piece = pieces[static_cast<size_t>(random.Below(static_cast<int>(pieces.size())))];
+            const double along = random.Uniform(-0.5, 1.5);
+            const Point base{piece.a.lat + (piece.b.lat - piece.a.lat) * along,
+                             piece.a.lng + (piece.b.lng - piece.a.lng) * along};
+            const double angle = random.Uniform(0, 6.283185307179586);
+            const double north = std::cos(angle);
+            const double east = std::sin(angle);
+            if (random.Chance(0.4)) {
+                t.point = NearDistance(piece, base, north, east, c.trackProximity, random);
+            } else {
+                const double metres = std::fabs(random.Gaussian()) * c.trackProximity;
+                t.point = Offset(base, north * metres, east * metres);
+            }
+        }
+        c.track.push_back(t);
+    }
+
+    // Tails at the edge: the distance between two track points a few apart,
+    // or a millimetre either side of it.
+    const int kind = random.Below(6);
+    const double proximityTail = 4 * c.trackProximity;
+    if (kind < 3 && c.track.size() > 6) {
+        const size_t at = 6 + static_cast<size_t>(random.Below(static_cast<int>(c.track.size()) - 6));
+        const double distance = GreatCircleDistance(c.track[at - 1 - static_cast<size_t>(random.Below(5))].point,
+                                                    c.track[at].point);
+        c.tail = kind == 0 ? distance : distance + random.Uniform(-1e-3, 1e-3);
+    } else {
+        c.tail = kind == 3 ? proximityTail : kind == 4 ? -1.0 : 0.0;
+    }
+
+    // A track proximity exactly at the distance of some point to some piece.
+    if (!pieces.empty() && random.Chance(0.25)) {
+        const Segment& piece = pieces[static_cast<size_t>(random.Below(static_cast<int>(pieces.size())))];
+        const Point& point = c.track[static_cast<size_t>(random.Below(static_cast<int>(c.track.size())))].point;
+        c.trackProximity = SegmentDistance(piece, point);
+        if (random.Chance(0.5))
+            c.trackProximity = std::nextafter(c.trackProximity, random.Chance(0.5) ? 0.0 : 1e300);
+    }
+    return c;
+}
+
+TEST_F(GapscoutEquivalenceTest, RandomMapsAndTracks)
+{
+    Random random(20240613);
+    for (int round = 0; round < 400; ++round) {
+        const Case c = RandomCase(random);
+        ExpectSameOutput(c, "random case " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(GapscoutEquivalenceTest, PointsOnCellBoundariesAndOddValues)
+{
+    Case c;
+    c.lines = {{{0.0, 0.0}, {0.0, 0.021}},
+               {{0.005, 0.0}, {0.0075, 0.0025}},
+               {{-0.005, -0.005}, {0.005, 0.005}},
+               {{10.0, 10.0}, {10.0, 10.0}},
+               {{0.0101, 0.0001}, {0.0102, 0.0001}},  // in a cell some points do not search
+               {{0.0101, 0.0201}, {0.0101, 0.0202}},
+               {{1e300, 0.0}, {1e300, 1e-3}},
+               {{std::nan(""), 0.0}, {0.0, 0.001}}};
+    const double odd[] = {0.0, 0.0025, 0.005, 0.0075, -0.0025, -0.005, 10.0, 1e300, -1e300, HUGE_VAL,
+                          std::nan("")};
+    double time = 1.0;
+    for (double lat : odd)
+        for (double lng : odd)
+            c.track.push_back({{lat, lng}, time++, false});
+    for (double lat : {0.008, 0.003, 0.0124, 0.0126})
+        for (double lng : {0.0001, 0.0199, 0.0201})
+            c.track.push_back({{lat, lng}, time++, false});
+    for (double proximityValue : {100.0, 15.0, 300.0, 900.0, 1e-9, 0.0, -1.0, 5e4, HUGE_VAL}) {
+        c.mapProximity = c.trackProximity = proximityValue;
+        for (double tailValue : {400.0, 0.0, -1.0}) {
+            c.tail = tailValue;
+            ExpectSameOutput(c, "proximity " + std::to_string(proximityValue));
+        }
+    }
+}
+
+// The benchmark's towns: streets, highways and the loops the map leaves out.
+TEST_F(GapscoutEquivalenceTest, SyntheticTowns)
+{
+    Random random(3);
+    const bench::RoadNetwork network = bench::BuildRoadNetwork(200, random);
+    const std::wstring dir = test::MakeTempDir("gapscout_towns");
+    bench::WriteMapFile(dir + L"/map.mp", network);
+    {
+        bench::TrackFileWriter track(dir + L"/track.plt");
+        bench::Drive(network, 8000, random, [&](const bench::DrivenPoint& point) {
+            track.Add(bench::ToDegrees(point.position), point.startsSegment, 450.0, point.seconds);
+        });
+    }
+    for (double proximityValue : {15.0, 100.0}) {
+        for (double tailValue : {4 * proximityValue, -1.0}) {
+            std::string outputs[2];
+            for (int plain = 0; plain < 2; ++plain) {
+                test::ConsoleCapture quiet;
+                proximity = proximityValue;
+                const std::wstring name = dir + (plain ? L"/reference.plt" : L"/finder.plt");
+                {
+                    PLTWriter writer(name, kTrackColour);
+                    if (plain) {
+                        ReferenceGapscout finder(&writer);
+                        finder.tail = tailValue;
+                        ReadMapFile(dir + L"/map.mp", finder);
+                        ReadTrackFile(dir + L"/track.plt", finder);
+                        finder.BeginTrack(0, "", 0.0);
+                    } else {
+                        CGapscout finder(&writer);
+                        finder.tail = tailValue;
+                        ReadMapFile(dir + L"/map.mp", finder);
+                        ReadTrackFile(dir + L"/track.plt", finder);
+                        finder.BeginTrack(0, "", 0.0);
+                    }
+                }
+                outputs[plain] = test::ReadFileBytes(name);
+            }
+            EXPECT_GT(outputs[1].size(), 1000u) << "the loops off the map are found";
+            EXPECT_EQ(outputs[0], outputs[1]) << "proximity " << proximityValue << ", tail " << tailValue;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trackmap

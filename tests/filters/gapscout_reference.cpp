@@ -1,0 +1,172 @@
+#include "gapscout_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "trackmap/distance.h"
+#include "trackmap/text/number_text.h"
+
+namespace trackmap {
+
+namespace {
+
+constexpr double kCellsPerDegree = 200;
+
+// Truncates toward zero, as a cell number must. Coordinates far outside the
+// earth's range share the outermost cells instead of overflowing; the top
+// one is left free so that the candidate cell above it exists.
+std::int32_t TruncatedCell(double scaled)
+{
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max() - 1;
+    if (!(scaled > kLowest))
+        return kLowest;
+    if (scaled >= kHighest)
+        return kHighest;
+    return static_cast<std::int32_t>(scaled);
+}
+
+std::string Describe(const Point& point)
+{
+    return "(" + FormatGeneral(point.lat, 12) + ", " + FormatGeneral(point.lng, 12) + ")";
+}
+
+}  // namespace
+
+ReferenceGapscout::ReferenceGapscout(ITrackAcceptor* outputTrack) : output(outputTrack) {}
+
+bool ReferenceGapscout::AcceptBox(const Rect&) { return true; }
+
+void ReferenceGapscout::AddPOI(int, const Point&, const wchar_t*) {}
+
+// Areas are not roads: inLine stays false and their vertices file nothing.
+void ReferenceGapscout::BeginPolygon(int, const wchar_t*) {}
+
+void ReferenceGapscout::BeginPolyline(int, const wchar_t*)
+{
+    inLine = true;
+    havePrev = false;
+}
+
+bool ReferenceGapscout::EndFeature()
+{
+    inLine = false;
+    havePrev = false;
+    return false;
+}
+
+// Files the line from the previous vertex to `cur`, cut into n + 1 equal
+// pieces in degrees. n is the greater of the cell term (so that no piece
+// spans a cell step on either axis) and the length term (so that every piece
+// is shorter than about a quarter of the proximity).
+void ReferenceGapscout::AddPoint(const Point& cur)
+{
+    if (!inLine)
+        return;
+    if (!havePrev) {
+        lastPoint = cur;
+        havePrev = true;
+        return;
+    }
+    const Point prev = lastPoint;
+    const double cellTerm = std::trunc(std::fabs(cur.lng - prev.lng) * kCellsPerDegree) +
+                            std::trunc(std::fabs(cur.lat - prev.lat) * kCellsPerDegree);
+    const double d = GreatCircleDistance(cur, prev);
+    const double lengthTerm = proximity > 0 ? std::trunc(d / proximity * 4) : 0.0;
+    const double terms = std::max(cellTerm, lengthTerm);
+    if (!(terms <= kMaxPiecesPerLine))
+        throw std::length_error("the map line from " + Describe(prev) + " to " + Describe(cur) +
+                                " is too long to cut at a proximity of " + FormatGeneral(proximity, 6) + " m");
+    const long n = static_cast<long>(terms);
+    if (n <= 0) {
+        FilePiece(MakeSegment(cur, prev));
+    } else {
+        // P(i) = (prev x (n + 1 - i) + cur x i) / (n + 1): P(0) is prev,
+        // P(n + 1) is cur.
+        const auto division = [&](long i) {
+            return Point{(prev.lat * static_cast<double>(n + 1 - i) + cur.lat * static_cast<double>(i)) /
+                             static_cast<double>(n + 1),
+                         (prev.lng * static_cast<double>(n + 1 - i) + cur.lng * static_cast<double>(i)) /
+                             static_cast<double>(n + 1)};
+        };
+        for (long j = 0; j <= n; ++j)
+            FilePiece(MakeSegment(division(j + 1), division(j)));
+    }
+    lastPoint = cur;
+}
+
+// A piece is filed under the cell of its first end only, even where it
+// reaches into a neighbouring cell.
+void ReferenceGapscout::FilePiece(const Segment& piece)
+{
+    const CellKey key{TruncatedCell(piece.a.lat * kCellsPerDegree),
+                      TruncatedCell(piece.a.lng * kCellsPerDegree)};
+    grid[key].push_back(piece);
+}
+
+// Only the 2 x 2 cells from the base cell are searched, however large the
+// proximity is against the cell size.
+bool ReferenceGapscout::IsCovered(const Point& p) const
+{
+    const CellKey base{TruncatedCell(p.lat * kCellsPerDegree - 0.5),
+                       TruncatedCell(p.lng * kCellsPerDegree - 0.5)};
+    const CellKey candidates[] = {
+        base,
+        {base.first + 1, base.second},
+        {base.first, base.second + 1},
+        {base.first + 1, base.second + 1},
+    };
+    for (const CellKey& key : candidates) {
+        const auto cell = grid.find(key);
+        if (cell == grid.end())
+            continue;
+        for (const Segment& piece : cell->second) {
+            if (SegmentDistance(piece, p) < proximity)
+                return true;
+        }
+    }
+    return false;
+}
+
+void ReferenceGapscout::HandOnStretch()
+{
+    output->BeginTrack(0, "", 0.0);
+    for (const auto& [point, time] : buffer)
+        output->AddPoint(point, time);
+    buffer.clear();
+    inNewStretch = false;
+}
+
+void ReferenceGapscout::BeginTrack(int, const char*, double)
+{
+    if (inNewStretch)
+        HandOnStretch();
+    buffer.clear();
+    inNewStretch = false;
+}
+
+// Distances here are straight great-circle distances between two points,
+// not lengths along the track.
+void ReferenceGapscout::AddPoint(const Point& p, double t)
+{
+    if (!IsCovered(p)) {
+        lastPoint = p;
+        inNewStretch = true;
+    } else if (inNewStretch) {
+        // The covered point that closes a stretch is not part of it: it
+        // starts the next lead-in.
+        if (GreatCircleDistance(lastPoint, p) > tail)
+            HandOnStretch();
+    } else {
+        // Trim the lead-in from its oldest end, stopping at the first point
+        // within the tail.
+        while (!buffer.empty() && GreatCircleDistance(buffer.front().first, p) > tail)
+            buffer.pop_front();
+    }
+    buffer.emplace_back(p, t);
+}
+
+}  // namespace trackmap
