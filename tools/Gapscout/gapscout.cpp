@@ -1,8 +1,6 @@
 #include "gapscout.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -14,22 +12,6 @@ namespace trackmap {
 double proximity = 100.0;
 
 namespace {
-
-constexpr double kCellsPerDegree = 200;
-
-// Truncates toward zero, as a cell number must. Coordinates far outside the
-// earth's range share the outermost cells instead of overflowing; the top
-// one is left free so that the candidate cell above it exists.
-std::int32_t TruncatedCell(double scaled)
-{
-    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max() - 1;
-    if (!(scaled > kLowest))
-        return kLowest;
-    if (scaled >= kHighest)
-        return kHighest;
-    return static_cast<std::int32_t>(scaled);
-}
 
 std::string Describe(const Point& point)
 {
@@ -74,63 +56,47 @@ void CGapscout::AddPoint(const Point& cur)
         return;
     }
     const Point prev = lastPoint;
-    const double cellTerm = std::trunc(std::fabs(cur.lng - prev.lng) * kCellsPerDegree) +
-                            std::trunc(std::fabs(cur.lat - prev.lat) * kCellsPerDegree);
-    const double d = GreatCircleDistance(cur, prev);
-    const double lengthTerm = proximity > 0 ? std::trunc(d / proximity * 4) : 0.0;
-    const double terms = std::max(cellTerm, lengthTerm);
+    const double terms = grid.AddLine(prev, cur, proximity);
     if (!(terms <= kMaxPiecesPerLine))
         throw std::length_error("the map line from " + Describe(prev) + " to " + Describe(cur) +
                                 " is too long to cut at a proximity of " + FormatGeneral(proximity, 6) + " m");
-    const long n = static_cast<long>(terms);
-    if (n <= 0) {
-        FilePiece(MakeSegment(cur, prev));
-    } else {
-        // P(i) = (prev x (n + 1 - i) + cur x i) / (n + 1): P(0) is prev,
-        // P(n + 1) is cur.
-        const auto division = [&](long i) {
-            return Point{(prev.lat * static_cast<double>(n + 1 - i) + cur.lat * static_cast<double>(i)) /
-                             static_cast<double>(n + 1),
-                         (prev.lng * static_cast<double>(n + 1 - i) + cur.lng * static_cast<double>(i)) /
-                             static_cast<double>(n + 1)};
-        };
-        for (long j = 0; j <= n; ++j)
-            FilePiece(MakeSegment(division(j + 1), division(j)));
-    }
     lastPoint = cur;
 }
 
-// A piece is filed under the cell of its first end only, even where it
-// reaches into a neighbouring cell.
-void CGapscout::FilePiece(const Segment& piece)
+// GreatCircleDistance (a, p) > tail, settled by the distance bounds where
+// they can: squared angles against thresholds derived once per tail and band.
+bool CGapscout::FartherThanTail(const Point& a, const Point& p)
 {
-    const CellKey key{TruncatedCell(piece.a.lat * kCellsPerDegree),
-                      TruncatedCell(piece.a.lng * kCellsPerDegree)};
-    grid[key].push_back(piece);
-}
-
-// Only the 2 x 2 cells from the base cell are searched, however large the
-// proximity is against the cell size.
-bool CGapscout::IsCovered(const Point& p) const
-{
-    const CellKey base{TruncatedCell(p.lat * kCellsPerDegree - 0.5),
-                       TruncatedCell(p.lng * kCellsPerDegree - 0.5)};
-    const CellKey candidates[] = {
-        base,
-        {base.first + 1, base.second},
-        {base.first, base.second + 1},
-        {base.first + 1, base.second + 1},
-    };
-    for (const CellKey& key : candidates) {
-        const auto cell = grid.find(key);
-        if (cell == grid.end())
-            continue;
-        for (const Segment& piece : cell->second) {
-            if (SegmentDistance(piece, p) < proximity)
+    if (std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kBoundedLongitude &&
+        std::fabs(a.lng) <= kBoundedLongitude) {
+        if (!trackBandValid || !(std::fabs(p.lat - trackBand.reference) <= LatitudeBand::kCentreDegrees)) {
+            trackBand = LatitudeBand::Around(p.lat);
+            trackBandValid = true;
+            thresholdsTail = HUGE_VAL;
+        }
+        const double dLat = (a.lat - p.lat) * kRadiansPerDegree;
+        const double dLng = (a.lng - p.lng) * kRadiansPerDegree;
+        if (trackBand.Holds(a.lat) && std::fabs(dLat) <= kNearRadians && std::fabs(dLng) <= kNearRadians) {
+            if (!(thresholdsTail == tail)) {
+                thresholdsTail = tail;
+                // Beyond: DistanceLowerBound > tail (a distance is never
+                // negative). Within: DistanceUpperBound <= tail.
+                const double shrink = ShrinkFactor(kNearRadians) * kMetresPerRadian * (1.0 - kRelativeSlack);
+                const double beyond = (tail + kAbsoluteSlackMetres) / shrink;
+                tailBeyondSquared = tail < 0 ? -1.0 : beyond * beyond;
+                const double within = (tail - kAbsoluteSlackMetres) / (kMetresPerRadian * (1.0 + kRelativeSlack));
+                const double inside = within > 0.0 ? within / (1.0 + within * within / 7.0 + 1e-15) : -1.0;
+                tailWithinSquared = inside > 0.0 ? inside * inside : -1.0;
+            }
+            const double lngLow = dLng * trackBand.cosLow;
+            if (dLat * dLat + lngLow * lngLow > tailBeyondSquared)
                 return true;
+            const double lngHigh = dLng * trackBand.cosHigh;
+            if (dLat * dLat + lngHigh * lngHigh < tailWithinSquared)
+                return false;
         }
     }
-    return false;
+    return GreatCircleDistance(a, p) > tail;
 }
 
 void CGapscout::HandOnStretch()
@@ -154,18 +120,18 @@ void CGapscout::BeginTrack(int, const char*, double)
 // not lengths along the track.
 void CGapscout::AddPoint(const Point& p, double t)
 {
-    if (!IsCovered(p)) {
+    if (!grid.IsCovered(p, proximity)) {
         lastPoint = p;
         inNewStretch = true;
     } else if (inNewStretch) {
         // The covered point that closes a stretch is not part of it: it
         // starts the next lead-in.
-        if (GreatCircleDistance(lastPoint, p) > tail)
+        if (FartherThanTail(lastPoint, p))
             HandOnStretch();
     } else {
         // Trim the lead-in from its oldest end, stopping at the first point
         // within the tail.
-        while (!buffer.empty() && GreatCircleDistance(buffer.front().first, p) > tail)
+        while (!buffer.empty() && FartherThanTail(buffer.front().first, p))
             buffer.pop_front();
     }
     buffer.emplace_back(p, t);

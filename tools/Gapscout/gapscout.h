@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <utility>
-#include <vector>
 
+#include "road_grid.h"
 #include "trackmap/acceptors.h"
 
 namespace trackmap {
@@ -28,12 +28,12 @@ public:
     // Latitude cell, then longitude cell: the coordinate x 200, truncated
     // toward zero.
     using CellKey = std::pair<std::int32_t, std::int32_t>;
-    using Grid = std::map<CellKey, std::vector<Segment>>;
+    using Grid = RoadGrid::PieceLists;
 
     // A map line that would be cut into more pieces than this is refused
     // (std::length_error): no real road needs that many, and garbage
     // coordinates would otherwise exhaust memory or never finish.
-    static constexpr double kMaxPiecesPerLine = 1 << 24;
+    static constexpr double kMaxPiecesPerLine = trackmap::kMaxPiecesPerLine;
 
     // Borrows `output`, which must outlive the finder.
     explicit CGapscout(ITrackAcceptor* output);
@@ -48,24 +48,35 @@ public:
     void BeginTrack(int type, const char* label, double speed) override;
     void AddPoint(const Point& point, double time) override;
 
-    const Grid& Pieces() const { return grid; }
+    // The pieces as filed, cell by cell: derived from the stored lines,
+    // which is all the finder keeps.
+    Grid Pieces() const { return grid.Pieces(); }
 
     // Metres of covered track kept before and after a stretch.
     double tail = 0.0;
 
 private:
-    void FilePiece(const Segment& piece);
-    bool IsCovered(const Point& point) const;
+    // Where the distance bounds serve the tail tests.
+    static constexpr double kBoundedLatitude = 89.0;
+    static constexpr double kBoundedLongitude = 1e6;
+    static constexpr double kNearRadians = 1e-3;
+
     void HandOnStretch();
+    bool FartherThanTail(const Point& a, const Point& p);
 
     bool inLine = false;    // a polyline is open: its vertices are filed
     bool havePrev = false;  // and lastPoint holds its previous vertex
-    Grid grid;              // the road pieces, by the cell of their first end
+    RoadGrid grid;          // the map's lines, from which the pieces are derived
     // Map side: the previous vertex. Track side: the last uncovered point.
     Point lastPoint;
     ITrackAcceptor* output;
     std::deque<std::pair<Point, double>> buffer;  // points held back, oldest first
     bool inNewStretch = false;                    // the buffer holds a stretch not yet handed on
+    LatitudeBand trackBand;                       // around the last track point, for the tail tests
+    bool trackBandValid = false;
+    double thresholdsTail = HUGE_VAL;             // the tail the two thresholds are for
+    double tailBeyondSquared = 0.0;
+    double tailWithinSquared = 0.0;
 };
 
 }  // namespace trackmap

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace trackmap {
+
+// Cell keys (latitude cell in the high half, longitude cell in the low half)
+// to dense cell numbers: open addressing with linear probing, at most half
+// full. Lookups of the grid's cells dominate, and std::unordered_map pays a
+// division and a pointer chase for each.
+class CellTable {
+public:
+    static constexpr std::uint32_t kAbsent = UINT32_MAX;
+
+    std::uint32_t Find(std::uint64_t key) const
+    {
+        if (slots_.empty())
+            return kAbsent;
+        for (size_t i = Slot(key);; i = (i + 1) & mask_) {
+            const Entry& entry = slots_[i];
+            if (entry.value == kAbsent)
+                return kAbsent;
+            if (entry.key == key)
+                return entry.value;
+        }
+    }
+
+    // The number of `key`, which becomes `next` when the table lacks it.
+    std::uint32_t FindOrAdd(std::uint64_t key, std::uint32_t next, bool& added)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        for (size_t i = Slot(key);; i = (i + 1) & mask_) {
+            Entry& entry = slots_[i];
+            if (entry.value == kAbsent) {
+                entry = {key, next};
+                ++count_;
+                added = true;
+                return next;
+            }
+            if (entry.key == key) {
+                added = false;
+                return entry.value;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint32_t value = kAbsent;
+    };
+
+    size_t Slot(std::uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+
+    void Grow()
+    {
+        std::vector<Entry> old;
+        old.swap(slots_);
+        const size_t size = old.empty() ? 1024 : old.size() * 2;
+        slots_.assign(size, Entry{});
+        mask_ = size - 1;
+        shift_ = 64;
+        for (size_t s = size; s > 1; s >>= 1)
+            --shift_;
+        count_ = 0;
+        bool added = false;
+        for (const Entry& entry : old)
+            if (entry.value != kAbsent)
+                FindOrAdd(entry.key, entry.value, added);
+    }
+
+    std::vector<Entry> slots_;
+    size_t mask_ = 0;
+    int shift_ = 64;
+    size_t count_ = 0;
+};
+
+}  // namespace trackmap

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cmath>
+
+#include "trackmap/distance.h"
+#include "trackmap/geo.h"
+
+namespace trackmap {
+
+// Bounds on what GreatCircleDistance and SegmentDistance return, from the
+// latitude and longitude differences alone: no trigonometry per pair. They
+// let the finder settle most covered tests without the exact functions, and
+// are wide enough to hold for the exact functions' rounded results.
+//
+// On the sphere, sin^2(angle / 2) = sin^2(dLat / 2) + cos(lat1) cos(lat2)
+// sin^2(dLng / 2). With k bounding both cosines from below (above), and
+// x (1 - x^2 / 6) <= sin x <= x, the angle lies between
+// sqrt((dLat f(dLat))^2 + (k dLng f(dLng))^2), f(x) = 1 - x^2 / 24, and
+// T / sqrt(1 - T^2 / 4) with T = sqrt(dLat^2 + (k dLng)^2).
+//
+// SegmentDistance returns an end distance, or the height of the plane
+// triangle when neither end angle is obtuse; that height is at least the
+// nearer end distance less half the piece length, and at most the nearer end
+// distance. Rounding keeps both statements within kRelativeSlack and
+// kAbsoluteSlackMetres as long as a piece that is not exactly of zero length
+// is at least kShortestBoundedPieceMetres long and its distances are below a
+// few kilometres; other pieces are measured exactly.
+
+constexpr double kRadiansPerDegree = kSpherePi / 180;
+constexpr double kMetresPerRadian = kEarthRadiusMetres;
+constexpr double kRelativeSlack = 1e-7;
+constexpr double kAbsoluteSlackMetres = 1e-6;
+constexpr double kShortestBoundedPieceMetres = 1e-3;
+
+// Latitudes within kBandDegrees of a reference, and what their cosines are
+// known to lie between.
+struct LatitudeBand {
+    static constexpr double kBandDegrees = 0.05;
+    // Farther than this in latitude from the reference lies beyond the band
+    // by at least kBandDegrees - this, some three kilometres.
+    static constexpr double kCentreDegrees = 0.02;
+    static constexpr double kFarMetres = 3000.0;
+
+    double reference = 0.0;
+    double cosLow = 0.0;
+    double cosHigh = 1.0;
+
+    // Only for |reference| <= 89 degrees, where every latitude of the band
+    // has a positive cosine.
+    static LatitudeBand Around(double latitude)
+    {
+        LatitudeBand band;
+        band.reference = latitude;
+        const double cosine = std::cos(latitude * kRadiansPerDegree);
+        const double spread = kBandDegrees * kRadiansPerDegree + 1e-12;  // |d cos| <= |d lat|
+        band.cosLow = std::fmax(0.0, cosine - spread);
+        band.cosHigh = std::fmin(1.0, cosine + spread);
+        return band;
+    }
+
+    bool Holds(double latitude) const { return std::fabs(latitude - reference) <= kBandDegrees; }
+};
+
+inline double ShrinkFactor(double radians)
+{
+    const double f = 1.0 - radians * radians / 24.0;
+    return f > 0.0 ? f : 0.0;
+}
+
+// Lower bound, in metres, on GreatCircleDistance between two positions that
+// differ by the given degrees, where cosLow bounds both latitudes' cosines
+// from below.
+inline double DistanceLowerBound(double cosLow, double dLatDegrees, double dLngDegrees)
+{
+    const double dLat = std::fabs(dLatDegrees) * kRadiansPerDegree;
+    const double dLng = std::fabs(dLngDegrees) * kRadiansPerDegree;
+    const double a = dLat * ShrinkFactor(dLat);
+    const double b = cosLow * dLng * ShrinkFactor(dLng);
+    return std::sqrt(a * a + b * b) * kMetresPerRadian * (1.0 - kRelativeSlack) - kAbsoluteSlackMetres;
+}
+
+// Upper bound, in metres, on GreatCircleDistance, where cosHigh bounds both
+// latitudes' cosines from above. Infinite beyond some sixty kilometres, where
+// the series is not needed.
+inline double DistanceUpperBound(double cosHigh, double dLatDegrees, double dLngDegrees)
+{
+    const double dLat = dLatDegrees * kRadiansPerDegree;
+    const double dLng = dLngDegrees * kRadiansPerDegree * cosHigh;
+    const double squared = dLat * dLat + dLng * dLng;
+    if (!(squared <= 1e-4))
+        return HUGE_VAL;
+    return std::sqrt(squared) * (1.0 + squared / 7.0) * kMetresPerRadian * (1.0 + kRelativeSlack) +
+           kAbsoluteSlackMetres;
+}
+
+inline double DistanceLowerBound(const LatitudeBand& band, const Point& p, const Point& x)
+{
+    return DistanceLowerBound(band.cosLow, x.lat - p.lat, x.lng - p.lng);
+}
+
+inline double DistanceUpperBound(const LatitudeBand& band, const Point& p, const Point& x)
+{
+    return DistanceUpperBound(band.cosHigh, x.lat - p.lat, x.lng - p.lng);
+}
+
+// SegmentDistance from p to the piece [a, b] lies between these, for a piece
+// at most 2 x halfPieceMetres long and not shorter than
+// kShortestBoundedPieceMetres unless of zero length. Below: the nearer end
+// distance less half the piece (which moves no faster than the point does),
+// or, tighter, the height over a piece whose nearer end is that far.
+inline double SegmentLowerBound(double nearerEndLowerBound, double halfPieceMetres)
+{
+    return (nearerEndLowerBound - halfPieceMetres) * (1.0 - kRelativeSlack) - kAbsoluteSlackMetres;
+}
+
+inline double SegmentHeightLowerBound(double nearerEndLowerBound, double halfPieceMetres)
+{
+    const double end = nearerEndLowerBound > 0.0 ? nearerEndLowerBound : 0.0;
+    const double squared = end * end - halfPieceMetres * halfPieceMetres;
+    return std::sqrt(squared > 0.0 ? squared : 0.0) * (1.0 - kRelativeSlack) - kAbsoluteSlackMetres;
+}
+
+inline double SegmentUpperBound(double nearerEndUpperBound)
+{
+    return nearerEndUpperBound * (1.0 + kRelativeSlack) + kAbsoluteSlackMetres;
+}
+
+}  // namespace trackmap

@@ -1,0 +1,739 @@
+#include "road_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace trackmap {
+
+namespace {
+
+// Plain comparisons: std::fmin and std::fmax become library calls.
+inline double Min(double a, double b) { return b < a ? b : a; }
+inline double Max(double a, double b) { return b > a ? b : a; }
+
+// Lines and points within these limits are handled with the bounds; others
+// (near the poles, far outside the earth's range, not finite) exactly.
+constexpr double kBoundedLatitude = 89.0;
+constexpr double kBoundedLongitude = 1e6;
+// Beyond this the bounds would reach past their latitude band.
+constexpr double kBoundedProximityMetres = 1000.0;
+constexpr double kBoundedReachMetres = 2500.0;
+// Pieces longer than this (the cell term cuts lines at least every cell
+// step) are measured exactly.
+constexpr double kLongestBoundedPieceMetres = 2000.0;
+// Margin, in degrees, for the rounding of positions derived from a line.
+constexpr double kPlacementMarginDegrees = 1e-9;
+// How far beyond the proximity a scan looks, so that the points after it
+// can be found uncovered without a scan of their own.
+constexpr double kClearanceMetres = 20.0;
+constexpr double kClearanceShare = 0.5;
+
+bool Bounded(const Point& p)
+{
+    return std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kBoundedLongitude;
+}
+
+bool SameBits(const Point& p, const Point& q)
+{
+    return std::memcmp(&p, &q, sizeof p) == 0;
+}
+
+// The span of cell k in degrees: cell 0 reaches from -1/200 to +1/200.
+// Multiplied rather than divided: bins are placed and looked up with a
+// margin far wider than the rounding.
+constexpr double kDegreesPerCell = 1.0 / kCellsPerDegree;
+
+double CellLow(std::int32_t k)
+{
+    return (k > 0 ? static_cast<double>(k) : static_cast<double>(k) - 1.0) * kDegreesPerCell;
+}
+
+double CellWidth(std::int32_t k) { return k == 0 ? 2.0 * kDegreesPerCell : kDegreesPerCell; }
+
+// Bins of a cell that [low, high] overlaps, as [first, last]; false if none.
+bool BinRange(std::int32_t cell, double low, double high, int bins, int& first, int& last)
+{
+    const double origin = CellLow(cell);
+    const double perDegree = (cell == 0 ? 0.5 : 1.0) * kCellsPerDegree * bins;
+    const double from = std::floor((low - origin) * perDegree);
+    const double to = std::floor((high - origin) * perDegree);
+    if (!(to >= 0.0) || !(from < bins))
+        return false;
+    first = from < 0.0 ? 0 : static_cast<int>(from);
+    last = to >= bins ? bins - 1 : static_cast<int>(to);
+    return true;
+}
+
+std::uint64_t PackKey(const CellKey& key)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.lat)) << 32) |
+           static_cast<std::uint32_t>(key.lng);
+}
+
+// Bounds on the cosine of every latitude between the two.
+void CosineRange(double lat1, double lat2, double& low, double& high)
+{
+    const double nearPole = Max(std::fabs(lat1), std::fabs(lat2));
+    const double nearEquator = (lat1 < 0) != (lat2 < 0) ? 0.0 : Min(std::fabs(lat1), std::fabs(lat2));
+    low = Max(0.0, std::cos(nearPole * kRadiansPerDegree) - 1e-12);
+    high = Min(1.0, std::cos(nearEquator * kRadiansPerDegree) + 1e-12);
+}
+
+}  // namespace
+
+void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high)
+{
+    if (!buildBandValid_ || !buildBand_.Holds(lat1) || !buildBand_.Holds(lat2)) {
+        if (!(std::fabs(lat1 - lat2) <= LatitudeBand::kBandDegrees)) {
+            CosineRange(lat1, lat2, low, high);
+            return;
+        }
+        buildBand_ = LatitudeBand::Around(lat1);
+        buildBandValid_ = true;
+    }
+    low = buildBand_.cosLow;
+    high = buildBand_.cosHigh;
+}
+
+std::uint32_t RoadGrid::CellIndex(const CellKey& key)
+{
+    if (lastIndex_ != UINT32_MAX && key == lastKey_)
+        return lastIndex_;
+    bool added = false;
+    lastIndex_ = cellIndex_.FindOrAdd(PackKey(key), static_cast<std::uint32_t>(cellKeys_.size()), added);
+    if (added) {
+        cellKeys_.push_back(key);
+        counts_.resize(counts_.size() + kListsPerCell, 0);
+    }
+    lastKey_ = key;
+    return lastIndex_;
+}
+
+void RoadGrid::File(const CellKey& key, std::uint32_t list, std::uint32_t line)
+{
+    const std::uint64_t index = static_cast<std::uint64_t>(CellIndex(key)) * kListsPerCell + list;
+    filings_.push_back(index << 32 | line);
+    ++counts_[index];
+}
+
+double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
+{
+    const bool bounded = Bounded(prev) && Bounded(cur);
+    double cosLow = 0.0;
+    double cosHigh = 1.0;
+    const double dLat = cur.lat - prev.lat;
+    const double dLng = cur.lng - prev.lng;
+    // The line's angle in the plane scaled by the lower cosine, and what
+    // bounds the exact length from below and above (DistanceLowerBound and
+    // DistanceUpperBound from one square root).
+    double angle = 0.0;
+    double lowFactor = 0.0;
+    double highFactor = 0.0;
+    double terms = 0.0;
+    bool measured = false;
+    if (bounded) {
+        Cosines(prev.lat, cur.lat, cosLow, cosHigh);
+        const double x = dLat * kRadiansPerDegree;
+        const double y = dLng * kRadiansPerDegree;
+        angle = std::sqrt(x * x + y * y * cosLow * cosLow);
+        const double widest = Max(std::fabs(x), std::fabs(y));
+        const double upperSquared = x * x + y * y * cosHigh * cosHigh;
+        lowFactor = ShrinkFactor(widest) * kMetresPerRadian * (1.0 - kRelativeSlack);
+        highFactor = upperSquared <= 1e-4 ? (cosLow > 0.0 ? Max(cosHigh / cosLow, 1.0) : HUGE_VAL) *
+                                                (1.0 + upperSquared / 7.0) * kMetresPerRadian * (1.0 + kRelativeSlack)
+                                          : HUGE_VAL;
+        // The length term is monotonic in the length: where it is the same
+        // for both bounds, it is the same for the exact length.
+        if (proximityMetres > 0) {
+            // trunc(length / proximity * 4), rounded twice, lies within a
+            // relative 3e-16 of length x (4 / proximity): where that whole
+            // interval has one integer part, that is the term.
+            if (lengthTermsFor_ != proximityMetres) {
+                lengthTermsFor_ = proximityMetres;
+                termsPerMetre_ = 4 / proximityMetres;
+            }
+            const double shortest = Max(angle * lowFactor - kAbsoluteSlackMetres, 0.0);
+            const double longest = angle * highFactor + kAbsoluteSlackMetres;
+            const double low = std::floor(shortest * termsPerMetre_ * (1.0 - 1e-15));
+            if (low == std::floor(longest * termsPerMetre_ * (1.0 + 1e-15)) && low < kMaxPiecesPerLine) {
+                terms = PieceCountTerms(prev, cur, 0.0, proximityMetres);
+                terms = terms < low ? low : terms;
+                measured = true;
+            }
+        } else {
+            terms = PieceCountTerms(prev, cur, 0.0, proximityMetres);
+            measured = true;
+        }
+    }
+    if (!measured)
+        terms = PieceCountTerms(prev, cur, GreatCircleDistance(cur, prev), proximityMetres);
+    if (!(terms <= kMaxPiecesPerLine))
+        return terms;
+
+    if (finished_)
+        Reopen();
+    const auto id = static_cast<std::uint32_t>(lines_.size());
+    Line& line = lines_.Append();
+    line.prev = prev;
+    line.cur = cur;
+    line.n = static_cast<std::int32_t>(terms);
+    line.exactOnly = true;
+    if (bounded) {
+        // Each piece spans 1 / count of the line in degrees, to within the
+        // rounding of the division points (`slack` radians either way).
+        const double count = terms + 1.0;
+        const double slack = 6e-15 * kRadiansPerDegree *
+                             Max(Max(std::fabs(prev.lat), std::fabs(cur.lat)), Max(std::fabs(prev.lng), std::fabs(cur.lng)));
+        const double step = angle / count;
+        const double longest = (step + slack) * highFactor + kAbsoluteSlackMetres;
+        const double shortest = Max(step - slack, 0.0) * lowFactor - kAbsoluteSlackMetres;
+        const bool zeroLength = SameBits(prev, cur);
+        if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
+            line.exactOnly = false;
+            float half = static_cast<float>(zeroLength ? 0.0 : longest * 0.5);
+            if (half < longest * 0.5)
+                half = std::nextafter(half, HUGE_VALF);
+            line.halfPieceMetres = half;
+            maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(half));
+        }
+    }
+    if (line.exactOnly)
+        PlaceByPieces(id);
+    else
+        PlaceByGeometry(id);
+    return terms;
+}
+
+// Every bin whose area the line passes through, with a margin for the
+// rounding of the pieces' ends: walks the line bin row by bin row.
+void RoadGrid::PlaceByGeometry(std::uint32_t id)
+{
+    const Line& line = lines_[id];
+    const Point& prev = line.prev;
+    const Point& cur = line.cur;
+    const double margin = kPlacementMarginDegrees;
+    const double latLow = Min(prev.lat, cur.lat) - margin;
+    const double latHigh = Max(prev.lat, cur.lat) + margin;
+    const double dLat = cur.lat - prev.lat;
+    const double dLng = cur.lng - prev.lng;
+    const std::int32_t firstRow = TruncatedCell(latLow * kCellsPerDegree);
+    const std::int32_t lastRow = TruncatedCell(latHigh * kCellsPerDegree);
+
+    // Most lines lie inside one cell: the bins of their box, a few more
+    // than the line passes through at most.
+    const double lngLowest = Min(prev.lng, cur.lng) - margin;
+    const double lngHighest = Max(prev.lng, cur.lng) + margin;
+    const std::int32_t westColumn = TruncatedCell(lngLowest * kCellsPerDegree);
+    if (firstRow == lastRow && westColumn == TruncatedCell(lngHighest * kCellsPerDegree)) {
+        int rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
+        if (BinRange(firstRow, latLow, latHigh, kBinsPerSide, rowFirst, rowLast) &&
+            BinRange(westColumn, lngLowest, lngHighest, kBinsPerSide, columnFirst, columnLast)) {
+            for (int binRow = rowFirst; binRow <= rowLast; ++binRow)
+                for (int binColumn = columnFirst; binColumn <= columnLast; ++binColumn)
+                    File({firstRow, westColumn}, static_cast<std::uint32_t>(binRow * kBinsPerSide + binColumn), id);
+        }
+        return;
+    }
+    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+        const double rowLow = CellLow(row);
+        const double binHeight = CellWidth(row) / kBinsPerSide;
+        for (int binRow = 0; binRow < kBinsPerSide; ++binRow) {
+            const double bandLow = Max(rowLow + binRow * binHeight - margin, latLow);
+            const double bandHigh = Min(rowLow + (binRow + 1) * binHeight + margin, latHigh);
+            if (bandLow > bandHigh)
+                continue;
+            double from = 0.0;
+            double to = 1.0;
+            if (dLat != 0.0) {
+                from = (bandLow - prev.lat) / dLat;
+                to = (bandHigh - prev.lat) / dLat;
+                if (from > to)
+                    std::swap(from, to);
+                from = Max(from, 0.0);
+                to = Min(to, 1.0);
+                if (from > to)
+                    continue;
+            }
+            const double lngA = prev.lng + dLng * from;
+            const double lngB = prev.lng + dLng * to;
+            const double lngLow = Min(lngA, lngB) - margin;
+            const double lngHigh = Max(lngA, lngB) + margin;
+            const std::int32_t firstColumn = TruncatedCell(lngLow * kCellsPerDegree);
+            const std::int32_t lastColumn = TruncatedCell(lngHigh * kCellsPerDegree);
+            for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
+                int first = 0;
+                int last = 0;
+                if (!BinRange(column, lngLow, lngHigh, kBinsPerSide, first, last))
+                    continue;
+                for (int binColumn = first; binColumn <= last; ++binColumn)
+                    File({row, column}, static_cast<std::uint32_t>(binRow * kBinsPerSide + binColumn), id);
+            }
+        }
+    }
+}
+
+// The exact cells of every piece: for lines the bounds do not cover.
+void RoadGrid::PlaceByPieces(std::uint32_t id)
+{
+    const Line& line = lines_[id];
+    std::vector<std::uint64_t> keys;
+    std::uint64_t previous = 0;
+    for (long j = 0; j <= line.n; ++j) {
+        const std::uint64_t key = PackKey(CellOf(PieceOf(line.prev, line.cur, line.n, j).a));
+        if (j == 0 || key != previous)
+            keys.push_back(key);
+        previous = key;
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const std::uint64_t key : keys) {
+        const CellKey cell{static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
+                           static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
+        File(cell, kExactList, id);
+    }
+}
+
+void RoadGrid::Finish()
+{
+    offsets_.assign(counts_.size() + 1, 0);
+    for (size_t i = 0; i < counts_.size(); ++i)
+        offsets_[i + 1] = offsets_[i] + counts_[i];
+    members_.resize(filings_.size());
+    std::vector<std::uint32_t> next(offsets_.begin(), offsets_.end() - 1);
+    for (const std::uint64_t filing : filings_)
+        members_[next[filing >> 32]++] = static_cast<std::uint32_t>(filing);
+    std::vector<std::uint64_t>().swap(filings_);
+    std::vector<std::uint32_t>().swap(counts_);
+    finished_ = true;
+    haveCandidates_ = false;
+    lastHit_ = -1;
+    coverReuseSquared_ = -1.0;
+}
+
+// More map after the track has begun: back to the form that grows.
+void RoadGrid::Reopen()
+{
+    const size_t lists = offsets_.size() - 1;
+    counts_.assign(lists, 0);
+    for (size_t list = 0; list < lists; ++list)
+        for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
+            filings_.push_back(static_cast<std::uint64_t>(list) << 32 | members_[i]);
+            ++counts_[list];
+        }
+    std::vector<std::uint32_t>().swap(offsets_);
+    std::vector<std::uint32_t>().swap(members_);
+    finished_ = false;
+    haveCandidates_ = false;
+    lastHit_ = -1;
+    coverReuseSquared_ = -1.0;
+}
+
+// Looks up the four candidate cells when the point has left the last ones;
+// true when they changed.
+void RoadGrid::RefreshCandidates(const CellKey& base)
+{
+    candidates_.base = base;
+    const CellKey keys[4] = {base, {base.lat + 1, base.lng}, {base.lat, base.lng + 1}, {base.lat + 1, base.lng + 1}};
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t found = cellIndex_.Find(PackKey(keys[i]));
+        candidates_.cells[i] = found == CellTable::kAbsent ? -1 : static_cast<std::int64_t>(found);
+    }
+    // The four cells together, a little inside.
+    block_.latLow = CellLow(base.lat) + kPlacementMarginDegrees;
+    block_.latHigh = CellLow(base.lat + 1) + CellWidth(base.lat + 1) - kPlacementMarginDegrees;
+    block_.lngLow = CellLow(base.lng) + kPlacementMarginDegrees;
+    block_.lngHigh = CellLow(base.lng + 1) + CellWidth(base.lng + 1) - kPlacementMarginDegrees;
+    haveCandidates_ = true;
+    clearMetres_ = -1.0;
+    coverReuseSquared_ = -1.0;
+}
+
+bool RoadGrid::TestLineExactly(const Line& line, const Point& point, double proximityMetres) const
+{
+    for (long j = 0; j <= line.n; ++j) {
+        const Segment piece = PieceOf(line.prev, line.cur, line.n, j);
+        if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres)
+            return true;
+    }
+    return false;
+}
+
+void RoadGrid::SetThresholds(double proximityMetres)
+{
+    if (thresholdsFor_ == proximityMetres && thresholdBand_ == band_.reference)
+        return;
+    thresholdsFor_ = proximityMetres;
+    thresholdBand_ = band_.reference;
+    coverReuseSquared_ = -1.0;
+    // An end nearer than sqrt(coverSquared_) radians (cosines from above)
+    // brings the piece nearer than the proximity: SegmentUpperBound of
+    // DistanceUpperBound, solved for the angle.
+    const double within = ((proximityMetres - kAbsoluteSlackMetres) / (1.0 + kRelativeSlack) - kAbsoluteSlackMetres) /
+                          (kMetresPerRadian * (1.0 + kRelativeSlack));
+    const double cover = within > 0.0 ? within / (1.0 + within * within / 7.0 + 1e-15) : 0.0;
+    coverSquared_ = cover * cover;
+    // SegmentHeightLowerBound reaches the proximity once the nearer end is
+    // sqrt(P^2 + half^2) <= P + half^2 / 2P away.
+    heightProximity_ = (proximityMetres + kAbsoluteSlackMetres) / (1.0 - kRelativeSlack);
+}
+
+// The pieces of one line that can come within the proximity of the point,
+// nearest first. The line is taken in the plane of radians with longitudes
+// scaled by the band's lower cosine, where distances bound those on the
+// sphere from below (parts outside the band lie farther than kFarMetres).
+// Thresholds are compared squared, so most lines cost no square root.
+RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& point, double proximityMetres,
+                                         bool wantBound) const
+{
+    LineVerdict verdict;
+    const double cosLow = band_.cosLow;
+    const double cosHigh = band_.cosHigh;
+    const double ax = (line.prev.lat - point.lat) * kRadiansPerDegree;
+    const double aLng = (line.prev.lng - point.lng) * kRadiansPerDegree;
+    const double bx = (line.cur.lat - point.lat) * kRadiansPerDegree;
+    const double bLng = (line.cur.lng - point.lng) * kRadiansPerDegree;
+    const long n = line.n;
+    const double count = static_cast<double>(n) + 1.0;
+
+    // First without deriving a piece, in the plane scaled by the upper
+    // cosine: the end of a piece nearest to the point's foot on the line is
+    // at most half a piece from the foot (or is the line's end vertex, to
+    // within rounding), and a piece inside the candidate cells is filed under
+    // one of them.
+    {
+        const double wy0 = aLng * cosHigh;
+        const double wx = bx - ax;
+        const double wy = bLng * cosHigh - wy0;
+        const double lengthSquared = wx * wx + wy * wy;
+        double at = lengthSquared > 0.0 ? -(ax * wx + wy0 * wy) / lengthSquared : 0.0;
+        double alongSquared = lengthSquared / (4.0 * count * count);
+        if (!(at > 0.0 && at < 1.0)) {
+            at = at > 0.0 ? 1.0 : 0.0;
+            alongSquared = 0.0;
+        }
+        const double fx = ax + wx * at;
+        const double fy = wy0 + wy * at;
+        const double nearestEnd = (fx * fx + fy * fy + alongSquared) * (1.0 + 1e-9) + 1e-24;
+        if (nearestEnd < coverSquared_) {
+            const double footLat = line.prev.lat + (line.cur.lat - line.prev.lat) * at;
+            const double footLng = line.prev.lng + (line.cur.lng - line.prev.lng) * at;
+            const double stepLat = std::fabs(line.cur.lat - line.prev.lat) / count + kPlacementMarginDegrees;
+            const double stepLng = std::fabs(line.cur.lng - line.prev.lng) / count + kPlacementMarginDegrees;
+            if (footLat - stepLat > block_.latLow && footLat + stepLat < block_.latHigh &&
+                footLng - stepLng > block_.lngLow && footLng + stepLng < block_.lngHigh) {
+                verdict.covered = true;
+                verdict.nearestEndSquared = nearestEnd;
+                return verdict;
+            }
+        }
+    }
+
+    const double ay = aLng * cosLow;
+    const double vx = bx - ax;
+    const double vy = bLng * cosLow - ay;
+    const double squared = vx * vx + vy * vy;
+    const double t = squared > 0.0 ? -(ax * vx + ay * vy) / squared : 0.0;
+    const double clamped = Min(Max(t, 0.0), 1.0);
+    const double nx = ax + vx * clamped;
+    const double ny = ay + vy * clamped;
+    const double toLineSquared = nx * nx + ny * ny;
+
+    const double shrink =
+        ShrinkFactor(Max(Max(std::fabs(ax), std::fabs(bx)), Max(std::fabs(aLng), std::fabs(bLng)))) *
+        kMetresPerRadian * (1.0 - kRelativeSlack);
+    const double half = line.halfPieceMetres;
+    const double farEnough = heightProximity_ + half * half / (2.0 * heightProximity_) + kAbsoluteSlackMetres;
+    const double skip = shrink > 0.0 ? farEnough / shrink : HUGE_VAL;  // radians
+    const double skipSquared = skip * skip;
+    if (toLineSquared >= skipSquared) {
+        if (wantBound)
+            verdict.boundMetres = SegmentLowerBound(
+                Min(std::sqrt(toLineSquared) * shrink - kAbsoluteSlackMetres, LatitudeBand::kFarMetres), half);
+        else
+            verdict.boundMetres = proximityMetres;
+        return verdict;
+    }
+    verdict.boundMetres = -HUGE_VAL;
+
+    // Only pieces with an end within `skip` of the point's foot along the
+    // line can come nearer than the proximity.
+    double from = 0.0;
+    double to = static_cast<double>(n);
+    if (squared > 0.0) {
+        const double reach = skip / std::sqrt(squared);
+        from = Max(std::floor((t - reach) * count) - 1.0, 0.0);
+        to = Min(std::ceil((t + reach) * count) + 1.0, static_cast<double>(n));
+    }
+    if (!(from <= to))
+        return verdict;
+    const long first = static_cast<long>(from);
+    const long last = static_cast<long>(to);
+    const long nearest = static_cast<long>(Min(Max(std::floor(t * count), from), to));
+    // nearest, nearest + 1, nearest - 1, nearest + 2, ...
+    for (long step = 0; step <= 2 * (last - first) + 1; ++step) {
+        const long j = step % 2 == 0 ? nearest + step / 2 : nearest - (step + 1) / 2;
+        if (j < first || j > last)
+            continue;
+        const Segment piece = PieceOf(line.prev, line.cur, n, j);
+        if (!candidates_.Contains(CellOf(piece.a)))
+            continue;
+        if (band_.Holds(piece.a.lat) && band_.Holds(piece.b.lat)) {
+            const double aLat = (piece.a.lat - point.lat) * kRadiansPerDegree;
+            const double aLon = (piece.a.lng - point.lng) * kRadiansPerDegree;
+            const double bLat = (piece.b.lat - point.lat) * kRadiansPerDegree;
+            const double bLon = (piece.b.lng - point.lng) * kRadiansPerDegree;
+            const double aHigh = aLat * aLat + aLon * aLon * cosHigh * cosHigh;
+            const double bHigh = bLat * bLat + bLon * bLon * cosHigh * cosHigh;
+            if (Min(aHigh, bHigh) < coverSquared_) {
+                verdict.covered = true;
+                return verdict;
+            }
+            const double aLow = aLat * aLat + aLon * aLon * cosLow * cosLow;
+            const double bLow = bLat * bLat + bLon * bLon * cosLow * cosLow;
+            if (Min(aLow, bLow) >= skipSquared)
+                continue;
+        }
+        if (SegmentDistance(piece, point) < proximityMetres) {
+            verdict.covered = true;
+            return verdict;
+        }
+    }
+    return verdict;
+}
+
+RoadGrid::LinePlane RoadGrid::PlaneOf(size_t id) const
+{
+    const Line& line = lines_[id];
+    LinePlane plane;
+    plane.line = id;
+    plane.prev = line.prev;
+    plane.dLat = line.cur.lat - line.prev.lat;
+    plane.dLng = line.cur.lng - line.prev.lng;
+    plane.wx = plane.dLat * kRadiansPerDegree;
+    plane.wy = plane.dLng * kRadiansPerDegree * band_.cosHigh;
+    const double lengthSquared = plane.wx * plane.wx + plane.wy * plane.wy;
+    plane.inverseLengthSquared = lengthSquared > 0.0 ? 1.0 / lengthSquared : 0.0;
+    const double count = static_cast<double>(line.n) + 1.0;
+    plane.alongSquared = lengthSquared / (4.0 * count * count);
+    plane.stepLat = std::fabs(plane.dLat) / count + kPlacementMarginDegrees;
+    plane.stepLng = std::fabs(plane.dLng) / count + kPlacementMarginDegrees;
+    return plane;
+}
+
+// As the first test of TestLine, for a line worked out beforehand.
+double RoadGrid::LinePlane::NearestEndSquared(const Point& point, double cosHigh, const Block& block) const
+{
+    const double ax = (prev.lat - point.lat) * kRadiansPerDegree;
+    const double ay = (prev.lng - point.lng) * kRadiansPerDegree * cosHigh;
+    double at = -(ax * wx + ay * wy) * inverseLengthSquared;
+    double along = alongSquared;
+    if (!(at > 0.0 && at < 1.0)) {
+        at = at > 0.0 ? 1.0 : 0.0;
+        along = 0.0;
+    }
+    const double fx = ax + wx * at;
+    const double fy = ay + wy * at;
+    const double footLat = prev.lat + dLat * at;
+    const double footLng = prev.lng + dLng * at;
+    if (footLat - stepLat > block.latLow && footLat + stepLat < block.latHigh && footLng - stepLng > block.lngLow &&
+        footLng + stepLng < block.lngHigh)
+        return (fx * fx + fy * fy + along) * (1.0 + 1e-9) + 1e-24;
+    return HUGE_VAL;
+}
+
+// Remembers how far the point may move and stay covered by the piece end
+// that the plain-plane test found.
+bool RoadGrid::Covers(const LineVerdict& verdict, const Point& point)
+{
+    if (!verdict.covered)
+        return false;
+    coverReuseSquared_ = -1.0;
+    if (verdict.nearestEndSquared >= 0.0) {
+        const double room = (std::sqrt(coverSquared_) - std::sqrt(verdict.nearestEndSquared)) * (1.0 - 1e-9);
+        if (room > 0.0) {
+            coverAnchor_ = point;
+            coverReuseSquared_ = room * room;
+        }
+    }
+    return true;
+}
+
+bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
+{
+    if (++visit_ == 0) {
+        for (size_t i = 0; i < lines_.size(); ++i)
+            lines_[i].visit = 0;
+        visit_ = 1;
+    }
+    for (const std::int64_t cell : candidates_.cells) {
+        if (cell < 0)
+            continue;
+        const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
+        for (std::uint32_t i = offsets_[firstList]; i < offsets_[firstList + kListsPerCell]; ++i) {
+            Line& line = lines_[members_[i]];
+            if (line.visit == visit_)
+                continue;
+            line.visit = visit_;
+            if (TestLineExactly(line, point, proximityMetres))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
+{
+    // SegmentDistance is never negative.
+    if (!(proximityMetres > 0.0))
+        return false;
+    if (!finished_)
+        Finish();
+    const CellKey base = BaseCellOf(point);
+    if (!haveCandidates_ || base != candidates_.base)
+        RefreshCandidates(base);
+
+    const bool bounded = Bounded(point) && proximityMetres <= kBoundedProximityMetres;
+    if (bounded && (!bandValid_ || !(std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees))) {
+        band_ = LatitudeBand::Around(point.lat);
+        bandValid_ = true;
+        coverReuseSquared_ = -1.0;
+        hitPlane_.line = SIZE_MAX;
+    }
+    const double clearance = Max(kClearanceMetres, proximityMetres * kClearanceShare);
+    const double reach = proximityMetres + 3.0 * maxHalfPieceMetres_ + clearance + 1e-3;
+    if (!bounded || reach > kBoundedReachMetres)
+        return ScanExactly(point, proximityMetres);
+
+    SetThresholds(proximityMetres);
+
+    // Still near the piece end that covered an earlier point? The plane
+    // scaled by the upper cosine is Euclidean, so the end is no farther from
+    // this point than from that one plus the way between them.
+    if (coverReuseSquared_ > 0.0) {
+        const double dLat = (point.lat - coverAnchor_.lat) * kRadiansPerDegree;
+        const double dLng = (point.lng - coverAnchor_.lng) * kRadiansPerDegree * band_.cosHigh;
+        if (dLat * dLat + dLng * dLng < coverReuseSquared_)
+            return true;
+    }
+
+    // Still clear of every piece since the last scan?
+    if (clearMetres_ >= proximityMetres && band_.Holds(clearAnchor_.lat) &&
+        clearMetres_ - DistanceUpperBound(band_, clearAnchor_, point) >= proximityMetres)
+        return false;
+
+    // The line that covered the last point, in the plain plane, from what
+    // was worked out for it once.
+    if (lastHit_ >= 0 && !lines_[static_cast<size_t>(lastHit_)].exactOnly) {
+        if (hitPlane_.line != static_cast<size_t>(lastHit_))
+            hitPlane_ = PlaneOf(static_cast<size_t>(lastHit_));
+        const double nearestEnd = hitPlane_.NearestEndSquared(point, band_.cosHigh, block_);
+        if (nearestEnd < coverSquared_) {
+            LineVerdict verdict;
+            verdict.covered = true;
+            verdict.nearestEndSquared = nearestEnd;
+            return Covers(verdict, point);
+        }
+    }
+
+    // The line that covered the last point, or, first when the point has
+    // moved past its end, the next one on its road.
+    if (lastHit_ >= 0) {
+        const auto hit = static_cast<size_t>(lastHit_);
+        const Line& last = lines_[hit];
+        const double along = (point.lat - last.prev.lat) * (last.cur.lat - last.prev.lat) +
+                             (point.lng - last.prev.lng) * (last.cur.lng - last.prev.lng) * band_.cosLow * band_.cosLow;
+        const bool forward = along > 0.0;
+        const size_t order[3] = {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1};
+        for (size_t k : order) {
+            if (k >= lines_.size())
+                continue;
+            // Neighbours only where they continue the same road.
+            if (k == hit + 1 && !SameBits(lines_[k].prev, last.cur))
+                continue;
+            if (k + 1 == hit && !SameBits(lines_[k].cur, last.prev))
+                continue;
+            const Line& line = lines_[k];
+            if (line.exactOnly ? TestLineExactly(line, point, proximityMetres)
+                               : Covers(TestLine(line, point, proximityMetres, false), point)) {
+                lastHit_ = static_cast<std::int64_t>(k);
+                return true;
+            }
+        }
+    }
+
+    // Every line with a bin within reach of the point. A piece filed in a
+    // bin outside that box has its first end, and so all of it but one
+    // piece length, farther than reach.
+    if (++visit_ == 0) {
+        for (size_t i = 0; i < lines_.size(); ++i)
+            lines_[i].visit = 0;
+        visit_ = 1;
+    }
+    const double spanLat = (reach + kAbsoluteSlackMetres) /
+                           (kMetresPerRadian * (1.0 - kRelativeSlack) * ShrinkFactor(2.0 * reach / kMetresPerRadian)) /
+                           kRadiansPerDegree;
+    const double spanLng = spanLat / band_.cosLow;
+    const double margin = kPlacementMarginDegrees;
+    double nearest = reach - 3.0 * maxHalfPieceMetres_ - 1e-3;
+    for (int c = 0; c < 4; ++c) {
+        const std::int64_t cell = candidates_.cells[c];
+        if (cell < 0)
+            continue;
+        const CellKey key = cellKeys_[static_cast<size_t>(cell)];
+        const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
+        int rowFirst = 0, rowLast = -1, columnFirst = 0, columnLast = -1;
+        BinRange(key.lat, point.lat - spanLat - margin, point.lat + spanLat + margin, kBinsPerSide, rowFirst,
+                 rowLast);
+        BinRange(key.lng, point.lng - spanLng - margin, point.lng + spanLng + margin, kBinsPerSide, columnFirst,
+                 columnLast);
+        for (int row = rowFirst; row <= rowLast; ++row)
+            for (int column = columnFirst; column <= columnLast; ++column) {
+                const size_t list = firstList + static_cast<size_t>(row * kBinsPerSide + column);
+                for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
+                    const std::uint32_t id = members_[i];
+                    Line& line = lines_[id];
+                    if (line.visit == visit_)
+                        continue;
+                    line.visit = visit_;
+                    const LineVerdict verdict = TestLine(line, point, proximityMetres, true);
+                    if (Covers(verdict, point)) {
+                        lastHit_ = id;
+                        return true;
+                    }
+                    nearest = Min(nearest, verdict.boundMetres);
+                }
+            }
+        const size_t exact = firstList + kExactList;
+        for (std::uint32_t i = offsets_[exact]; i < offsets_[exact + 1]; ++i) {
+            Line& line = lines_[members_[i]];
+            if (line.visit == visit_)
+                continue;
+            line.visit = visit_;
+            if (TestLineExactly(line, point, proximityMetres)) {
+                lastHit_ = members_[i];
+                return true;
+            }
+            nearest = -HUGE_VAL;
+        }
+    }
+    clearAnchor_ = point;
+    clearMetres_ = nearest;
+    return false;
+}
+
+RoadGrid::PieceLists RoadGrid::Pieces() const
+{
+    PieceLists lists;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        for (long j = 0; j <= line.n; ++j) {
+            const Segment piece = PieceOf(line.prev, line.cur, line.n, j);
+            const CellKey key = CellOf(piece.a);
+            lists[{key.lat, key.lng}].push_back(piece);
+        }
+    }
+    return lists;
+}
+
+}  // namespace trackmap

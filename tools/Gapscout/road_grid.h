@@ -1,0 +1,172 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "cell_table.h"
+#include "distance_bounds.h"
+#include "road_pieces.h"
+
+namespace trackmap {
+
+// The finder's grid, kept in memory that grows with the map's vertices, not
+// with its road length over the proximity: each map line is stored once, with
+// its piece count, and the pieces are derived again where a track point
+// needs them. Each grid cell is split into bins on a 4 x 4 raster that list
+// the lines passing through them, so a track point looks only at the lines
+// near it. A point is covered exactly when some piece filed under one of its
+// four candidate cells has a SegmentDistance below the proximity; most tests
+// are settled by the bounds of distance_bounds.h, the rest by that function.
+class RoadGrid {
+public:
+    using PieceLists = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<Segment>>;
+
+    // Files the map line from prev to cur and returns its PieceCountTerms,
+    // measuring the line with GreatCircleDistance only where the bounds on
+    // its length leave the length term open. A line of more terms than
+    // kMaxPiecesPerLine (or NaN) is not filed; the caller refuses it.
+    double AddLine(const Point& prev, const Point& cur, double proximityMetres);
+
+    // True when a piece of the four cells around `point` lies nearer than
+    // `proximityMetres`. Remembers what it found to speed up the next point.
+    bool IsCovered(const Point& point, double proximityMetres);
+
+    // Every cell's pieces in filing order, derived from the stored lines.
+    PieceLists Pieces() const;
+
+private:
+    static constexpr int kBinsPerSide = 4;
+    static constexpr int kBins = kBinsPerSide * kBinsPerSide;
+    // A cell's last list holds the lines whose pieces are always measured
+    // exactly, whatever the point.
+    static constexpr int kListsPerCell = kBins + 1;
+    static constexpr std::uint32_t kExactList = kBins;
+
+    struct Line {
+        Point prev;
+        Point cur;
+        std::int32_t n = 0;
+        float halfPieceMetres = 0.0f;  // at least half of every piece's computed length
+        std::uint32_t visit = 0;       // the scan that saw it last
+        bool exactOnly = false;
+    };
+
+    // Which of a line's pieces a point needs, and what they tell about it.
+    struct LineVerdict {
+        bool covered = false;
+        double boundMetres = 0.0;  // no piece examined is nearer than this (in the bounds' sense)
+        // When covered by the plain-plane test: the squared angle to the
+        // nearer end of the covering piece, in the plane scaled by the upper
+        // cosine; -1 otherwise.
+        double nearestEndSquared = -1.0;
+    };
+
+    struct Candidates {
+        CellKey base;
+        std::int64_t cells[4] = {-1, -1, -1, -1};  // cell indices, -1 where the grid has none
+        bool Contains(const CellKey& key) const
+        {
+            return (key.lat == base.lat || key.lat == base.lat + 1) &&
+                   (key.lng == base.lng || key.lng == base.lng + 1);
+        }
+    };
+
+    void Cosines(double lat1, double lat2, double& low, double& high);
+    std::uint32_t CellIndex(const CellKey& key);
+    void File(const CellKey& key, std::uint32_t list, std::uint32_t line);
+    void PlaceByGeometry(std::uint32_t line);
+    void PlaceByPieces(std::uint32_t line);
+    void Finish();
+    void Reopen();
+
+    void RefreshCandidates(const CellKey& base);
+    void SetThresholds(double proximityMetres);
+    LineVerdict TestLine(const Line& line, const Point& point, double proximityMetres, bool wantBound) const;
+    bool TestLineExactly(const Line& line, const Point& point, double proximityMetres) const;
+    bool ScanExactly(const Point& point, double proximityMetres);
+    bool Covers(const LineVerdict& verdict, const Point& point);
+
+    // Grows in blocks, so that a large map is never copied to grow.
+    class Lines {
+    public:
+        Line& Append()
+        {
+            if (size_ % kBlock == 0)
+                blocks_.emplace_back(new Line[kBlock]);
+            return (*this)[size_++];
+        }
+        Line& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        const Line& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        size_t size() const { return size_; }
+
+    private:
+        static constexpr size_t kBlock = 4096;
+        std::vector<std::unique_ptr<Line[]>> blocks_;
+        size_t size_ = 0;
+    };
+
+    Lines lines_;
+    std::vector<CellKey> cellKeys_;
+    CellTable cellIndex_;
+    CellKey lastKey_{};
+    std::uint32_t lastIndex_ = UINT32_MAX;
+    double maxHalfPieceMetres_ = 0.0;
+    double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
+    double termsPerMetre_ = 0.0;
+    LatitudeBand buildBand_;
+    bool buildBandValid_ = false;
+
+    // While the map is read: (list << 32 | line) for every filing, and the
+    // count of each list. Finish turns them into offsets_ and members_.
+    std::vector<std::uint64_t> filings_;
+    std::vector<std::uint32_t> counts_;
+    std::vector<std::uint32_t> offsets_;
+    std::vector<std::uint32_t> members_;
+    bool finished_ = false;
+
+    // What the last points left behind.
+    // The four candidate cells together, a little inside.
+    struct Block {
+        double latLow, latHigh, lngLow, lngHigh;
+    };
+
+    // A line in the plane of radians scaled by the band's upper cosine, for
+    // the line that covered the last point.
+    struct LinePlane {
+        size_t line = SIZE_MAX;
+        Point prev;
+        double dLat = 0.0, dLng = 0.0;  // degrees
+        double wx = 0.0, wy = 0.0;      // radians, scaled
+        double inverseLengthSquared = 0.0;
+        double alongSquared = 0.0;      // half a piece, squared
+        double stepLat = 0.0, stepLng = 0.0;
+        // Squared angle within which an end of a piece filed under a
+        // candidate cell lies, or infinity if the test cannot tell.
+        double NearestEndSquared(const Point& point, double cosHigh, const Block& block) const;
+    };
+    LinePlane PlaneOf(size_t id) const;
+
+    Candidates candidates_;
+    Block block_{};
+    LinePlane hitPlane_;
+    bool haveCandidates_ = false;
+    LatitudeBand band_;
+    bool bandValid_ = false;
+    std::uint32_t visit_ = 0;
+    std::int64_t lastHit_ = -1;
+    Point clearAnchor_;
+    double clearMetres_ = -1.0;  // no piece of the candidates is nearer to the anchor than this
+    Point coverAnchor_;
+    double coverReuseSquared_ = -1.0;  // points nearer to the anchor than this are covered
+    double thresholdsFor_ = -1.0;
+    double thresholdBand_ = HUGE_VAL;
+    double coverSquared_ = 0.0;
+    double heightProximity_ = 0.0;
+};
+
+}  // namespace trackmap
