@@ -18,6 +18,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING AND TARGET Wayloom)
     add_test(NAME frontend_e2e
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frontend/e2e/run.sh ${CMAKE_BINARY_DIR}
                      ${CMAKE_CURRENT_BINARY_DIR}/frontend_e2e)
-    set_tests_properties(frontend_e2e PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 900)
+    set_tests_properties(frontend_e2e PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 900
+                                                FIXTURES_REQUIRED wine_prefix)
   endif()
 endif()
