@@ -82,18 +82,21 @@ void CosineRange(double lat1, double lat2, double& low, double& high)
 
 }  // namespace
 
-void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high)
+void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, double& ratio)
 {
     if (!buildBandValid_ || !buildBand_.Holds(lat1) || !buildBand_.Holds(lat2)) {
         if (!(std::fabs(lat1 - lat2) <= LatitudeBand::kBandDegrees)) {
             CosineRange(lat1, lat2, low, high);
+            ratio = high / low;
             return;
         }
         buildBand_ = LatitudeBand::Around(lat1);
         buildBandValid_ = true;
+        buildRatio_ = buildBand_.cosHigh / buildBand_.cosLow;
     }
     low = buildBand_.cosLow;
     high = buildBand_.cosHigh;
+    ratio = buildRatio_;
 }
 
 std::uint32_t RoadGrid::CellIndex(const CellKey& key)
@@ -133,14 +136,15 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
     double terms = 0.0;
     bool measured = false;
     if (bounded) {
-        Cosines(prev.lat, cur.lat, cosLow, cosHigh);
+        double cosRatio = 1.0;
+        Cosines(prev.lat, cur.lat, cosLow, cosHigh, cosRatio);
         const double x = dLat * kRadiansPerDegree;
         const double y = dLng * kRadiansPerDegree;
         angle = std::sqrt(x * x + y * y * cosLow * cosLow);
         const double widest = Max(std::fabs(x), std::fabs(y));
         const double upperSquared = x * x + y * y * cosHigh * cosHigh;
         lowFactor = ShrinkFactor(widest) * kMetresPerRadian * (1.0 - kRelativeSlack);
-        highFactor = upperSquared <= 1e-4 ? (cosLow > 0.0 ? Max(cosHigh / cosLow, 1.0) : HUGE_VAL) *
+        highFactor = upperSquared <= 1e-4 ? (cosLow > 0.0 ? Max(cosRatio, 1.0) : HUGE_VAL) *
                                                 (1.0 + upperSquared / 7.0) * kMetresPerRadian * (1.0 + kRelativeSlack)
                                           : HUGE_VAL;
         // The length term is monotonic in the length: where it is the same
@@ -191,9 +195,8 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
         const bool zeroLength = SameBits(prev, cur);
         if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
             line.exactOnly = false;
-            float half = static_cast<float>(zeroLength ? 0.0 : longest * 0.5);
-            if (half < longest * 0.5)
-                half = std::nextafter(half, HUGE_VALF);
+            // Rounded to float from a little above, so never below.
+            const float half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
             line.halfPieceMetres = half;
             maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(half));
         }

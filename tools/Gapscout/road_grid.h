@@ -76,7 +76,7 @@ private:
         }
     };
 
-    void Cosines(double lat1, double lat2, double& low, double& high);
+    void Cosines(double lat1, double lat2, double& low, double& high, double& ratio);
     std::uint32_t CellIndex(const CellKey& key);
     void File(const CellKey& key, std::uint32_t list, std::uint32_t line);
     void PlaceByGeometry(std::uint32_t line);
@@ -120,6 +120,7 @@ private:
     double termsPerMetre_ = 0.0;
     LatitudeBand buildBand_;
     bool buildBandValid_ = false;
+    double buildRatio_ = 1.0;  // its upper cosine over its lower
 
     // While the map is read: (list << 32 | line) for every filing, and the
     // count of each list. Finish turns them into offsets_ and members_.
