@@ -376,6 +376,7 @@ void RoadGrid::SetThresholds(double proximityMetres)
                           (kMetresPerRadian * (1.0 + kRelativeSlack));
     const double cover = within > 0.0 ? within / (1.0 + within * within / 7.0 + 1e-15) : 0.0;
     coverSquared_ = cover * cover;
+    coverRadius_ = cover;
     // SegmentHeightLowerBound reaches the proximity once the nearer end is
     // sqrt(P^2 + half^2) <= P + half^2 / 2P away.
     heightProximity_ = (proximityMetres + kAbsoluteSlackMetres) / (1.0 - kRelativeSlack);
@@ -553,7 +554,7 @@ bool RoadGrid::Covers(const LineVerdict& verdict, const Point& point)
         return false;
     coverReuseSquared_ = -1.0;
     if (verdict.nearestEndSquared >= 0.0) {
-        const double room = (std::sqrt(coverSquared_) - std::sqrt(verdict.nearestEndSquared)) * (1.0 - 1e-9);
+        const double room = (coverRadius_ - std::sqrt(verdict.nearestEndSquared)) * (1.0 - 1e-9);
         if (room > 0.0) {
             coverAnchor_ = point;
             coverReuseSquared_ = room * room;
@@ -625,41 +626,44 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
         clearMetres_ - DistanceUpperBound(band_, clearAnchor_, point) >= proximityMetres)
         return false;
 
-    // The line that covered the last point, in the plain plane, from what
-    // was worked out for it once.
-    if (lastHit_ >= 0 && !lines_[static_cast<size_t>(lastHit_)].exactOnly) {
-        if (hitPlane_.line != static_cast<size_t>(lastHit_))
-            hitPlane_ = PlaneOf(static_cast<size_t>(lastHit_));
-        const double nearestEnd = hitPlane_.NearestEndSquared(point, band_.cosHigh, block_);
-        if (nearestEnd < coverSquared_) {
-            LineVerdict verdict;
-            verdict.covered = true;
-            verdict.nearestEndSquared = nearestEnd;
-            return Covers(verdict, point);
-        }
-    }
-
-    // The line that covered the last point, or, first when the point has
-    // moved past its end, the next one on its road.
+    // The line that covered the last point, and the lines before and after
+    // it on its road, first in the plain plane (from what was worked out for
+    // the line once), then piece by piece.
     if (lastHit_ >= 0) {
         const auto hit = static_cast<size_t>(lastHit_);
         const Line& last = lines_[hit];
         const double along = (point.lat - last.prev.lat) * (last.cur.lat - last.prev.lat) +
                              (point.lng - last.prev.lng) * (last.cur.lng - last.prev.lng) * band_.cosLow * band_.cosLow;
         const bool forward = along > 0.0;
-        const size_t order[3] = {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1};
-        for (size_t k : order) {
-            if (k >= lines_.size())
-                continue;
+        size_t order[3] = {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1};
+        size_t count = 0;
+        for (size_t k : {order[0], order[1], order[2]}) {
             // Neighbours only where they continue the same road.
-            if (k == hit + 1 && !SameBits(lines_[k].prev, last.cur))
+            if (k >= lines_.size() || (k == hit + 1 && !SameBits(lines_[k].prev, last.cur)) ||
+                (k + 1 == hit && !SameBits(lines_[k].cur, last.prev)))
                 continue;
-            if (k + 1 == hit && !SameBits(lines_[k].cur, last.prev))
+            order[count++] = k;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const size_t k = order[i];
+            if (lines_[k].exactOnly)
                 continue;
-            const Line& line = lines_[k];
+            if (hitPlane_.line != k)
+                hitPlane_ = PlaneOf(k);
+            const double nearestEnd = hitPlane_.NearestEndSquared(point, band_.cosHigh, block_);
+            if (nearestEnd < coverSquared_) {
+                lastHit_ = static_cast<std::int64_t>(k);
+                LineVerdict verdict;
+                verdict.covered = true;
+                verdict.nearestEndSquared = nearestEnd;
+                return Covers(verdict, point);
+            }
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const Line& line = lines_[order[i]];
             if (line.exactOnly ? TestLineExactly(line, point, proximityMetres)
                                : Covers(TestLine(line, point, proximityMetres, false), point)) {
-                lastHit_ = static_cast<std::int64_t>(k);
+                lastHit_ = static_cast<std::int64_t>(order[i]);
                 return true;
             }
         }

@@ -167,6 +167,7 @@ private:
     double thresholdsFor_ = -1.0;
     double thresholdBand_ = HUGE_VAL;
     double coverSquared_ = 0.0;
+    double coverRadius_ = 0.0;
     double heightProximity_ = 0.0;
 };
 
