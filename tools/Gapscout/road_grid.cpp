@@ -304,9 +304,11 @@ void RoadGrid::Finish()
         offsets_[i + 1] = offsets_[i] + counts_[i];
     members_.resize(filings_.size());
     std::vector<std::uint32_t> next(offsets_.begin(), offsets_.end() - 1);
-    for (const std::uint64_t filing : filings_)
+    for (size_t i = 0; i < filings_.size(); ++i) {
+        const std::uint64_t filing = filings_[i];
         members_[next[filing >> 32]++] = static_cast<std::uint32_t>(filing);
-    std::vector<std::uint64_t>().swap(filings_);
+    }
+    filings_.clear();
     std::vector<std::uint32_t>().swap(counts_);
     finished_ = true;
     haveCandidates_ = false;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "block_list.h"
 #include "cell_table.h"
 #include "distance_bounds.h"
 #include "road_pieces.h"
@@ -91,26 +92,7 @@ private:
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
 
-    // Grows in blocks, so that a large map is never copied to grow.
-    class Lines {
-    public:
-        Line& Append()
-        {
-            if (size_ % kBlock == 0)
-                blocks_.emplace_back(new Line[kBlock]);
-            return (*this)[size_++];
-        }
-        Line& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-        const Line& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-        size_t size() const { return size_; }
-
-    private:
-        static constexpr size_t kBlock = 4096;
-        std::vector<std::unique_ptr<Line[]>> blocks_;
-        size_t size_ = 0;
-    };
-
-    Lines lines_;
+    BlockList<Line> lines_;
     std::vector<CellKey> cellKeys_;
     CellTable cellIndex_;
     CellKey lastKey_{};
@@ -124,7 +106,7 @@ private:
 
     // While the map is read: (list << 32 | line) for every filing, and the
     // count of each list. Finish turns them into offsets_ and members_.
-    std::vector<std::uint64_t> filings_;
+    BlockList<std::uint64_t, 65536> filings_;
     std::vector<std::uint32_t> counts_;
     std::vector<std::uint32_t> offsets_;
     std::vector<std::uint32_t> members_;
