@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <utility>
 
+#include "point_queue.h"
 #include "road_grid.h"
 #include "trackmap/acceptors.h"
 
@@ -70,7 +70,7 @@ private:
     // Map side: the previous vertex. Track side: the last uncovered point.
     Point lastPoint;
     ITrackAcceptor* output;
-    std::deque<std::pair<Point, double>> buffer;  // points held back, oldest first
+    PointQueue buffer;                            // points held back, oldest first
     bool inNewStretch = false;                    // the buffer holds a stretch not yet handed on
     LatitudeBand trackBand;                       // around the last track point, for the tail tests
     bool trackBandValid = false;
