@@ -238,11 +238,39 @@ Case RandomCase(Random& random)
     return c;
 }
 
+// Every piece, bit for bit, in the same cell and the same order.
+template <class Finder>
+std::string FiledPieces(const Case& c)
+{
+    proximity = c.mapProximity;
+    test::RecordingAcceptor unused;
+    Finder finder(&unused);
+    try {
+        for (const auto& line : c.lines) {
+            finder.BeginPolyline(0, nullptr);
+            for (const Point& vertex : line)
+                finder.AddPoint(vertex);
+            finder.EndFeature();
+        }
+    } catch (const std::length_error&) {
+        return "refused";
+    }
+    std::string bytes;
+    for (const auto& [key, pieces] : finder.Pieces()) {
+        bytes.append(reinterpret_cast<const char*>(&key.first), sizeof key.first);
+        bytes.append(reinterpret_cast<const char*>(&key.second), sizeof key.second);
+        for (const Segment& piece : pieces)
+            bytes.append(reinterpret_cast<const char*>(&piece), sizeof piece);
+    }
+    return bytes;
+}
+
 TEST_F(GapscoutEquivalenceTest, RandomMapsAndTracks)
 {
     Random random(20240613);
     for (int round = 0; round < 400; ++round) {
         const Case c = RandomCase(random);
+        ASSERT_EQ(FiledPieces<CGapscout>(c), FiledPieces<ReferenceGapscout>(c)) << "random case " << round;
         ExpectSameOutput(c, "random case " + std::to_string(round));
         if (HasFatalFailure())
             return;
