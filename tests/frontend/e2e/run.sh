@@ -97,6 +97,24 @@ wait_for_batches() {
   for _ in $(seq 240); do
     local busy=0 pid
     for pid in $(pgrep -f -i 'cmd\.exe|conhost|edgeclip|gapscout|piecemill|concatenate|start\.exe' || true); do
+      # Only the program a process runs counts, not its arguments: a folder
+      # named after a tool must not make this script wait for itself.
+      local program
+      program=$({ tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | head -n 1)
+      # Wine shows the whole command line here: keep its first word, which
+      # may be quoted.
+      if [ "${program:0:1}" = '"' ]; then
+        program=${program:1}
+        program=${program%%\"*}
+      else
+        program=${program%%[[:space:]]*}
+      fi
+      program=${program##*[/\\]}
+      program=${program,,}
+      case "${program%.exe}" in
+        cmd|conhost|edgeclip|gapscout|piecemill|concatenate|start) ;;
+        *) continue ;;
+      esac
       if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
         busy=1
       fi
