@@ -99,18 +99,14 @@ wait_for_batches() {
     for pid in $(pgrep -f -i 'cmd\.exe|conhost|edgeclip|gapscout|piecemill|concatenate|start\.exe' || true); do
       # Only the program a process runs counts, not its arguments: a folder
       # named after a tool must not make this script wait for itself.
+      # Wine shows the whole command line, unquoted paths with blanks and all:
+      # the program is the name before its first ".exe", or the first word.
       local program
-      program=$({ tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | head -n 1)
-      # Wine shows the whole command line here: keep its first word, which
-      # may be quoted.
-      if [ "${program:0:1}" = '"' ]; then
-        program=${program:1}
-        program=${program%%\"*}
-      else
-        program=${program%%[[:space:]]*}
-      fi
-      program=${program##*[/\\]}
-      program=${program,,}
+      program=$({ tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | head -n 1 || true)
+      program=$(printf '%s' "$program" | awk '{
+        line = tolower($0); at = index(line, ".exe")
+        if (at) line = substr(line, 1, at - 1); else sub(/[ \t].*/, "", line)
+        n = split(line, parts, /[\/\\"]/); print parts[n] }')
       case "${program%.exe}" in
         cmd|conhost|edgeclip|gapscout|piecemill|concatenate|start) ;;
         *) continue ;;
