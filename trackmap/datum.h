@@ -33,6 +33,10 @@ struct Datum : ITransformPoint {
     // `out` may be `in`.
     Point& Transform(Point& out, const Point& in) const override;
 
+    // True when Transform copies every point unchanged (WGS 84 and its
+    // aliases), so that a reader may skip it. A NaN parameter counts as set.
+    bool IsIdentity() const { return !(dx != 0 || dy != 0 || dz != 0 || wx != 0 || wy != 0 || wz != 0 || m != 0); }
+
     const char* displayName;    // printed when the datum is chosen
     const char* pltName;        // as written in track files; null: never chosen
     const Ellipsoid& ellipsoid;  // the source of the conversion

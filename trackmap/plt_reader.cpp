@@ -54,6 +54,7 @@ void ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
     LineReader lines(file.get());
     const Datum& datum = ReadOziHeader(lines, kHeaderLines);
 
+    const bool convert = !datum.IsIdentity();
     long long count = 0;
     std::string_view line;
     PointLine point;
@@ -63,7 +64,7 @@ void ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
             continue;
         if (point.startsSegment)
             tracks.BeginTrack(0, "", 0.0);
-        tracks.AddPoint(datum.Transform(converted, point.position), point.time);
+        tracks.AddPoint(convert ? datum.Transform(converted, point.position) : point.position, point.time);
         if (++count % kProgressEvery == 0)
             WideOut() << count << L" points \r";
     }

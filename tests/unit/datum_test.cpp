@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -157,6 +158,21 @@ TEST(DatumTransform, ANanRotationCountsAsSet)
     Point out;
     datum.Transform(out, {55.75, 37.62});
     EXPECT_TRUE(std::isnan(out.lat));
+    EXPECT_FALSE(datum.IsIdentity());
+}
+
+// Readers skip the conversion where IsIdentity holds: it must hold exactly
+// for the rows whose conversion copies the position.
+TEST(DatumTransform, IsIdentityExactlyWhereTheConversionCopies)
+{
+    const Point in{55.123456789012345, 37.987654321098765};
+    for (const Datum& datum : datumTable) {
+        Point out{1, 1};
+        datum.Transform(out, in);
+        const bool copies = std::memcmp(&out, &in, sizeof in) == 0;
+        EXPECT_EQ(datum.IsIdentity(), copies) << datum.displayName;
+    }
+    EXPECT_TRUE(datumTable[0].IsIdentity());
 }
 
 }  // namespace
