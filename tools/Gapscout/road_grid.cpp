@@ -685,35 +685,52 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
     const double spanLng = spanLat / band_.cosLow;
     const double margin = kPlacementMarginDegrees;
     double nearest = reach - 3.0 * maxHalfPieceMetres_ - 1e-3;
-    for (int c = 0; c < 4; ++c) {
-        const std::int64_t cell = candidates_.cells[c];
+    // The bins around the point within the given degrees, each line once.
+    const auto coveredInBins = [&](double latDegrees, double lngDegrees) {
+        for (int c = 0; c < 4; ++c) {
+            const std::int64_t cell = candidates_.cells[c];
+            if (cell < 0)
+                continue;
+            const CellKey key = cellKeys_[static_cast<size_t>(cell)];
+            const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
+            int rowFirst = 0, rowLast = -1, columnFirst = 0, columnLast = -1;
+            BinRange(key.lat, point.lat - latDegrees - margin, point.lat + latDegrees + margin, kBinsPerSide,
+                     rowFirst, rowLast);
+            BinRange(key.lng, point.lng - lngDegrees - margin, point.lng + lngDegrees + margin, kBinsPerSide,
+                     columnFirst, columnLast);
+            for (int row = rowFirst; row <= rowLast; ++row)
+                for (int column = columnFirst; column <= columnLast; ++column) {
+                    const size_t list = firstList + static_cast<size_t>(row * kBinsPerSide + column);
+                    // The lines of a bin lie scattered in memory: ask for
+                    // them all before the first is tested.
+                    for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i)
+                        __builtin_prefetch(&lines_[members_[i]]);
+                    for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
+                        const std::uint32_t id = members_[i];
+                        Line& line = lines_[id];
+                        if (line.visit == visit_)
+                            continue;
+                        line.visit = visit_;
+                        const LineVerdict verdict = TestLine(line, point, proximityMetres, true);
+                        if (Covers(verdict, point)) {
+                            lastHit_ = id;
+                            return true;
+                        }
+                        nearest = Min(nearest, verdict.boundMetres);
+                    }
+                }
+        }
+        return false;
+    };
+    // First the bins that can hold a covering line, then those that only
+    // tell how far the point is clear of every line.
+    const double coverShare = (proximityMetres + 3.0 * maxHalfPieceMetres_) / reach;
+    if (coveredInBins(spanLat * coverShare, spanLng * coverShare) || coveredInBins(spanLat, spanLng))
+        return true;
+    for (const std::int64_t cell : candidates_.cells) {
         if (cell < 0)
             continue;
-        const CellKey key = cellKeys_[static_cast<size_t>(cell)];
-        const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
-        int rowFirst = 0, rowLast = -1, columnFirst = 0, columnLast = -1;
-        BinRange(key.lat, point.lat - spanLat - margin, point.lat + spanLat + margin, kBinsPerSide, rowFirst,
-                 rowLast);
-        BinRange(key.lng, point.lng - spanLng - margin, point.lng + spanLng + margin, kBinsPerSide, columnFirst,
-                 columnLast);
-        for (int row = rowFirst; row <= rowLast; ++row)
-            for (int column = columnFirst; column <= columnLast; ++column) {
-                const size_t list = firstList + static_cast<size_t>(row * kBinsPerSide + column);
-                for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
-                    const std::uint32_t id = members_[i];
-                    Line& line = lines_[id];
-                    if (line.visit == visit_)
-                        continue;
-                    line.visit = visit_;
-                    const LineVerdict verdict = TestLine(line, point, proximityMetres, true);
-                    if (Covers(verdict, point)) {
-                        lastHit_ = id;
-                        return true;
-                    }
-                    nearest = Min(nearest, verdict.boundMetres);
-                }
-            }
-        const size_t exact = firstList + kExactList;
+        const size_t exact = static_cast<size_t>(cell) * kListsPerCell + kExactList;
         for (std::uint32_t i = offsets_[exact]; i < offsets_[exact + 1]; ++i) {
             Line& line = lines_[members_[i]];
             if (line.visit == visit_)
