@@ -634,6 +634,17 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
     if (lastHit_ >= 0) {
         const auto hit = static_cast<size_t>(lastHit_);
         const Line& last = lines_[hit];
+        // Most often the same line still covers: settled before its
+        // neighbours are looked at.
+        if (hitPlane_.line == hit) {
+            const double nearestEnd = hitPlane_.NearestEndSquared(point, band_.cosHigh, block_);
+            if (nearestEnd < coverSquared_) {
+                LineVerdict verdict;
+                verdict.covered = true;
+                verdict.nearestEndSquared = nearestEnd;
+                return Covers(verdict, point);
+            }
+        }
         const double along = (point.lat - last.prev.lat) * (last.cur.lat - last.prev.lat) +
                              (point.lng - last.prev.lng) * (last.cur.lng - last.prev.lng) * band_.cosLow * band_.cosLow;
         const bool forward = along > 0.0;
