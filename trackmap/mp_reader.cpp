@@ -202,9 +202,12 @@ void ReadMpFile(const MpReader& reader)
 
 std::wstring WidenLabel(const char* label)
 {
-    std::wstring wide;
-    for (size_t i = 0; label[i] != '\0' && i < kMaxWideLabelChars; ++i)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(label[i]));
+    size_t length = 0;
+    while (length < kMaxWideLabelChars && label[length] != '\0')
+        ++length;
+    std::wstring wide(length, L'\0');
+    for (size_t i = 0; i < length; ++i)
+        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(label[i]));
     return wide;
 }
 
