@@ -733,10 +733,12 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
         }
         return false;
     };
-    // First the bins that can hold a covering line, then those that only
-    // tell how far the point is clear of every line.
+    // First the point's own bins, which a road that covers it most often
+    // passes through, then the bins that can hold a covering line, then
+    // those that only tell how far the point is clear of every line.
     const double coverShare = (proximityMetres + 3.0 * maxHalfPieceMetres_) / reach;
-    if (coveredInBins(spanLat * coverShare, spanLng * coverShare) || coveredInBins(spanLat, spanLng))
+    if (coveredInBins(0.0, 0.0) || coveredInBins(spanLat * coverShare, spanLng * coverShare) ||
+        coveredInBins(spanLat, spanLng))
         return true;
     for (const std::int64_t cell : candidates_.cells) {
         if (cell < 0)
