@@ -24,17 +24,37 @@ std::wstring Latin1(std::string_view bytes)
 
 #ifdef _WIN32
 
-std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
+std::wstring MultiByteToWide(std::string_view bytes, unsigned codePage)
 {
     if (bytes.empty())
         return {};
     const int length = static_cast<int>(bytes.size());
     const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
     if (needed <= 0)
-        return Latin1(bytes);
+        return {};
     std::wstring out(static_cast<size_t>(needed), L'\0');
     MultiByteToWideChar(codePage, 0, bytes.data(), length, &out[0], needed);
     return out;
+}
+
+std::string WideToMultiByte(std::wstring_view text, unsigned codePage)
+{
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return {};
+    std::string out(static_cast<size_t>(needed), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), length, &out[0], needed, nullptr, nullptr);
+    return out;
+}
+
+std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
+{
+    std::wstring out = MultiByteToWide(bytes, codePage);
+    return out.empty() && !bytes.empty() ? Latin1(bytes) : out;
 }
 
 #else

@@ -6,6 +6,8 @@
 #include "trackmap/text/utf8.h"
 
 #ifdef _WIN32
+#include "code_page.h"
+
 #include <io.h>
 #include <windows.h>
 #else
@@ -20,30 +22,6 @@ std::FILE* StreamOf(ConsoleStream stream) { return stream == ConsoleStream::Out 
 
 #ifdef _WIN32
 
-std::wstring FromCodePage(std::string_view bytes, UINT codePage)
-{
-    if (bytes.empty())
-        return {};
-    const int length = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-    std::wstring out(static_cast<size_t>(needed > 0 ? needed : 0), L'\0');
-    if (needed > 0)
-        MultiByteToWideChar(codePage, 0, bytes.data(), length, &out[0], needed);
-    return out;
-}
-
-std::string ToCodePage(std::wstring_view text, UINT codePage)
-{
-    if (text.empty())
-        return {};
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
-    if (needed > 0)
-        WideCharToMultiByte(codePage, 0, text.data(), length, &out[0], needed, nullptr, nullptr);
-    return out;
-}
-
 // A real console takes wide text directly; redirected output gets the
 // console's code page, which is what a batch file or a pipe expects.
 class StandardSink : public ConsoleSink {
@@ -55,7 +33,7 @@ public:
         DWORD mode = 0;
         if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
             std::fflush(file);
-            const std::wstring text = wide ? FromCodePage(bytes, CP_UTF8) : FromCodePage(bytes, CP_ACP);
+            const std::wstring text = MultiByteToWide(bytes, wide ? CP_UTF8 : CP_ACP);
             DWORD written = 0;
             WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
             return;
@@ -64,7 +42,7 @@ public:
             std::fflush(stdout);
         if (wide) {
             UINT codePage = GetConsoleOutputCP();
-            const std::string text = ToCodePage(FromCodePage(bytes, CP_UTF8), codePage ? codePage : CP_OEMCP);
+            const std::string text = WideToMultiByte(MultiByteToWide(bytes, CP_UTF8), codePage ? codePage : CP_OEMCP);
             std::fwrite(text.data(), 1, text.size(), file);
         } else {
             std::fwrite(bytes.data(), 1, bytes.size(), file);
