@@ -5,6 +5,10 @@
 
 namespace trackmap {
 
+// The tools' one failure code: a usage error, or a run that produced nothing
+// it was asked for. Batch files test it.
+constexpr int kExitFailure = -1;
+
 // Runs the body of a console tool's main routine. The library never ends the
 // process itself: whatever escapes the body ends the run here with one line
 // on the console and exit code -1.

@@ -6,22 +6,20 @@ namespace trackmap {
 namespace {
 
 constexpr int kTrackColour = 255;
-constexpr int kFailureExitCode = -1;
-
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 3) {
         WideOut() << L"Add one track to another\n"
                   << L"Usage: Concatenate.exe <modified track>.plt <added track>.plt\n";
-        return kFailureExitCode;
+        return kExitFailure;
     }
     const wchar_t* modified = argv[1];
     const wchar_t* added = argv[2];
     if (OutputIsAnInput(modified, {added}))
-        return kFailureExitCode;
+        return kExitFailure;
     OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
     ReadSourceFile(added, output.points(), output.tracks());
-    return output.createFailed() ? kFailureExitCode : 0;
+    return output.createFailed() ? kExitFailure : 0;
 }
 
 }  // namespace

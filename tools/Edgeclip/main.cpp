@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kTrackColour = 65280;
 // Also what the batch templates test: nothing of the track lies on the map.
-constexpr int kFailureExitCode = -1;
-
 int Run(int argc, wchar_t** argv)
 {
     double minlat = -CEdgeclip::kOpenBound;
@@ -33,7 +31,7 @@ int Run(int argc, wchar_t** argv)
         WideOut() << L"Trim track by map bounds\n"
                   << L"Usage: Edgeclip.exe [--minlat=<degree>] [--maxlat=<degree>] [--minlng=<degree>] "
                      L"[--maxlng=<degree>] [<bounding map>.img] <source track>.plt <trimmed track>.plt\n";
-        return kFailureExitCode;
+        return kExitFailure;
     }
 
     // The output is made before the map is read, so even a run that stops
@@ -42,7 +40,7 @@ int Run(int argc, wchar_t** argv)
     bool outputFailed = false;
     if (!checkonly) {
         if (OutputIsAnInput(argv[argc - 1], {argv[1], argv[2]}))
-            return kFailureExitCode;
+            return kExitFailure;
         output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputFailed);
     }
 
@@ -52,7 +50,7 @@ int Run(int argc, wchar_t** argv)
     ReadMapFile(argv[1], extent);
     if (!extent.valid) {
         WideOut() << L"Map not read\n";
-        return kFailureExitCode;
+        return kExitFailure;
     }
     clip.Intersect(extent.minLat, extent.maxLat, extent.minLng, extent.maxLng);
     clip.PrintBox();
@@ -60,7 +58,7 @@ int Run(int argc, wchar_t** argv)
 
     if (checkonly)
         WideOut() << (clip.found() ? L"Found matches\n" : L"No matches found\n");
-    return clip.found() && !outputFailed ? 0 : kFailureExitCode;
+    return clip.found() && !outputFailed ? 0 : kExitFailure;
 }
 
 }  // namespace

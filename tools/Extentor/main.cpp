@@ -6,13 +6,11 @@
 namespace trackmap {
 namespace {
 
-constexpr int kUsageExitCode = -1;
-
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 2) {
         WideOut() << L"Get map bounds\n" << L"Usage: Extentor.exe <examined map>\n";
-        return kUsageExitCode;
+        return kExitFailure;
     }
     CExtentor extent;
     ReadMapFile(argv[1], extent);

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kTrackColour = 127;
 constexpr double kDefaultPrecisionMetres = 3.0;
-constexpr int kFailureExitCode = -1;
-
 int Run(int argc, wchar_t** argv)
 {
     double precision = kDefaultPrecisionMetres;
@@ -21,17 +19,17 @@ int Run(int argc, wchar_t** argv)
     if (argc < 3) {
         WideOut() << L"Generalize track\n"
                   << L"Usage: Generalize.exe [--precision=<precision>] <source> <destnation>\n";
-        return kFailureExitCode;
+        return kExitFailure;
     }
     if (OutputIsAnInput(argv[2], {argv[1]}))
-        return kFailureExitCode;
+        return kExitFailure;
     OutputWriters output = CreateOutputWriters(argv[2], kTrackColour, false);
     {
         CGeneralize thinner(output.tracks(), output.points(), precision);
         ReadSourceFile(argv[1], &thinner, &thinner);
         thinner.EndInput();
     }
-    return output.createFailed() ? kFailureExitCode : 0;
+    return output.createFailed() ? kExitFailure : 0;
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 namespace trackmap {
 namespace {
 
-constexpr int kUsageExitCode = -1;
 constexpr double kMetresPerKilometre = 1000.0;
 
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 2) {
         WideOut() << L"Measure track length\n" << L"Usage: Odomark.exe <measured track>.plt\n";
-        return kUsageExitCode;
+        return kExitFailure;
     }
     CTrackLength meter;
     ReadTrackFile(argv[1], meter);

@@ -6,20 +6,18 @@
 namespace trackmap {
 namespace {
 
-constexpr int kFailureExitCode = -1;
-
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 3) {
         WideOut() << L"Split tracks into pieces\n" << L"Usage: Piecemill.exe <original track>.plt <split basename>\n";
-        return kFailureExitCode;
+        return kExitFailure;
     }
     Splitter splitter(argv[2]);
     ReadTrackFile(argv[1], splitter);
     splitter.ClosePiece();
     // Pieces were due but not one file could be made: the run failed.
     if (splitter.piecesOpened() > 0 && splitter.piecesCreated() == 0)
-        return kFailureExitCode;
+        return kExitFailure;
     return 0;
 }
 
