@@ -9,7 +9,6 @@
 namespace trackmap {
 
 namespace {
-constexpr int kFailureExitCode = -1;
 }  // namespace
 
 int RunToolMain(int (*body)(int argc, wchar_t** argv), int argc, wchar_t** argv)
@@ -23,7 +22,7 @@ int RunToolMain(int (*body)(int argc, wchar_t** argv), int argc, wchar_t** argv)
     } catch (...) {
         WideOut() << L"Error: unexpected failure\n";
     }
-    return kFailureExitCode;
+    return kExitFailure;
 }
 
 bool OutputIsAnInput(const std::wstring& output, std::initializer_list<const wchar_t*> inputs)
