@@ -8,9 +8,6 @@
 
 namespace trackmap {
 
-namespace {
-}  // namespace
-
 int RunToolMain(int (*body)(int argc, wchar_t** argv), int argc, wchar_t** argv)
 {
     try {
