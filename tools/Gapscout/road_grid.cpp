@@ -565,13 +565,19 @@ bool RoadGrid::Covers(const LineVerdict& verdict, const Point& point)
     return true;
 }
 
-bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
+// Starts a new mark for the lines tested for one point.
+void RoadGrid::NextVisit()
 {
     if (++visit_ == 0) {
         for (size_t i = 0; i < lines_.size(); ++i)
             lines_[i].visit = 0;
         visit_ = 1;
     }
+}
+
+bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
+{
+    NextVisit();
     for (const std::int64_t cell : candidates_.cells) {
         if (cell < 0)
             continue;
@@ -631,6 +637,8 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
     // The line that covered the last point, and the lines before and after
     // it on its road, first in the plain plane (from what was worked out for
     // the line once), then piece by piece.
+    bool visitStarted = false;
+    double nearestTested = HUGE_VAL;
     if (lastHit_ >= 0) {
         const auto hit = static_cast<size_t>(lastHit_);
         const Line& last = lines_[hit];
@@ -672,30 +680,40 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
                 return Covers(verdict, point);
             }
         }
+        // Piece by piece; the scan below does not test these lines again,
+        // and keeps what they tell of the point's clearance.
+        NextVisit();
+        visitStarted = true;
         for (size_t i = 0; i < count; ++i) {
-            const Line& line = lines_[order[i]];
-            if (line.exactOnly ? TestLineExactly(line, point, proximityMetres)
-                               : Covers(TestLine(line, point, proximityMetres, false), point)) {
+            Line& line = lines_[order[i]];
+            if (line.exactOnly) {
+                if (TestLineExactly(line, point, proximityMetres)) {
+                    lastHit_ = static_cast<std::int64_t>(order[i]);
+                    return true;
+                }
+                continue;
+            }
+            line.visit = visit_;
+            const LineVerdict verdict = TestLine(line, point, proximityMetres, true);
+            if (Covers(verdict, point)) {
                 lastHit_ = static_cast<std::int64_t>(order[i]);
                 return true;
             }
+            nearestTested = Min(nearestTested, verdict.boundMetres);
         }
     }
 
     // Every line with a bin within reach of the point. A piece filed in a
     // bin outside that box has its first end, and so all of it but one
     // piece length, farther than reach.
-    if (++visit_ == 0) {
-        for (size_t i = 0; i < lines_.size(); ++i)
-            lines_[i].visit = 0;
-        visit_ = 1;
-    }
+    if (!visitStarted)
+        NextVisit();
     const double spanLat = (reach + kAbsoluteSlackMetres) /
                            (kMetresPerRadian * (1.0 - kRelativeSlack) * ShrinkFactor(2.0 * reach / kMetresPerRadian)) /
                            kRadiansPerDegree;
     const double spanLng = spanLat / band_.cosLow;
     const double margin = kPlacementMarginDegrees;
-    double nearest = reach - 3.0 * maxHalfPieceMetres_ - 1e-3;
+    double nearest = Min(reach - 3.0 * maxHalfPieceMetres_ - 1e-3, nearestTested);
     // The bins around the point within the given degrees, each line once.
     const auto coveredInBins = [&](double latDegrees, double lngDegrees) {
         for (int c = 0; c < 4; ++c) {

@@ -89,6 +89,7 @@ private:
     void SetThresholds(double proximityMetres);
     LineVerdict TestLine(const Line& line, const Point& point, double proximityMetres, bool wantBound) const;
     bool TestLineExactly(const Line& line, const Point& point, double proximityMetres) const;
+    void NextVisit();
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
 
