@@ -13,7 +13,6 @@ namespace {
 using namespace trackmap;
 
 constexpr int kTrackColour = 32767;
-constexpr int kUsageExitCode = -1;
 constexpr double kTailNotGiven = -1.0;
 constexpr double kDefaultTailPerProximity = 4.0;
 
@@ -32,7 +31,7 @@ int Gapscout(int argc, wchar_t** argv)
         WideOut() << L"Find new tracks\n"
                   << L"Usage: Gapscout.exe [--proximity=<radius>] [--tail=<length>] "
                      L"<examined map>.img <source track>.plt <new track>.plt\n";
-        return kUsageExitCode;
+        return kExitFailure;
     }
     // The output exists before any input is read, and the map is read
     // whole before the track.
