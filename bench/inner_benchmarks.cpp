@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "trackmap/platform/console.h"
 #include "trackmap/platform/file.h"
 #include "trackmap/plt_reader.h"
+#include "trackmap/plt_writer.h"
 #include "trackmap/text/line_reader.h"
 #include "trackmap/text/number_text.h"
 #include "trackmap/text/utf8.h"
@@ -177,6 +179,29 @@ void BM_ReadMpFilePerVertex(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kFileLines / 8) * 8);
 }
 BENCHMARK(BM_ReadMpFilePerVertex)->Unit(benchmark::kMillisecond);
+
+// Track points as a finder hands them on: positions read from a file with
+// six decimals, times one second apart.
+void BM_PLTWriterPerPoint(benchmark::State& state)
+{
+    Random random(5);
+    std::vector<Point> points;
+    for (int i = 0; i < kPairs; ++i)
+        points.push_back({std::round(random.Uniform(-80.0, 80.0) * 1e6) / 1e6,
+                          std::round(random.Uniform(-180.0, 180.0) * 1e6) / 1e6});
+    const std::wstring name = TempFile("written.plt", "");
+    for (auto _ : state) {
+        PLTWriter writer(name, 255);
+        double time = 39083.0;
+        for (int i = 0; i < kFileLines; ++i) {
+            if (i % 64 == 0)
+                writer.BeginTrack(0, "", 0.0);
+            writer.AddPoint(points[static_cast<size_t>(i % kPairs)], time += 1.0 / 86400);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFileLines);
+}
+BENCHMARK(BM_PLTWriterPerPoint)->Unit(benchmark::kMillisecond);
 
 // The finder itself, with the input already in memory: the synthetic towns
 // of the small benchmark size.

@@ -1,18 +1,35 @@
 #include "plt_writer.h"
 
+#include <cstring>
+
 #include "output_file.h"
 #include "text/number_text.h"
 
 namespace trackmap {
 
 namespace {
+
 constexpr int kPltDigits = 12;
+// Lines are gathered and handed to the file in blocks: a finder writes
+// hundreds of thousands of them, and a stdio call per line costs as much as
+// formatting it.
+constexpr size_t kPendingBytes = 64 * 1024;
+constexpr size_t kMostLineBytes = 3 * kMostGeneralChars + 16;
+
+char* Put(char* out, const char* text, size_t length)
+{
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
 }  // namespace
 
 PLTWriter::PLTWriter(const std::wstring& fileName, int trackColour, bool append)
 {
     bool appending = false;
     file = OpenOutputFile(fileName, append, appending);
+    if (file)
+        pending.resize(kPendingBytes);
     if (appending)
         return;
     WriteBytes(file.get(),
@@ -24,18 +41,30 @@ PLTWriter::PLTWriter(const std::wstring& fileName, int trackColour, bool append)
                "1\r\n");
 }
 
+PLTWriter::~PLTWriter() { Flush(); }
+
+void PLTWriter::Flush()
+{
+    WriteBytes(file.get(), std::string_view(pending.data(), pendingBytes));
+    pendingBytes = 0;
+}
+
 void PLTWriter::BeginTrack(int, const char*, double) { newSegment = 1; }
 
 void PLTWriter::AddPoint(const Point& point, double time)
 {
-    line.clear();
-    AppendGeneral(line, point.lat, kPltDigits);
-    line += ',';
-    AppendGeneral(line, point.lng, kPltDigits);
-    line += newSegment ? ",1,0," : ",0,0,";
-    AppendGeneral(line, time, kPltDigits);
-    line += ",\r\n";
-    WriteBytes(file.get(), line);
+    if (!file)
+        return;
+    if (pending.size() - pendingBytes < kMostLineBytes)
+        Flush();
+    char* out = pending.data() + pendingBytes;
+    out = WriteGeneral(out, point.lat, kPltDigits);
+    *out++ = ',';
+    out = WriteGeneral(out, point.lng, kPltDigits);
+    out = newSegment ? Put(out, ",1,0,", 5) : Put(out, ",0,0,", 5);
+    out = WriteGeneral(out, time, kPltDigits);
+    out = Put(out, ",\r\n", 3);
+    pendingBytes = static_cast<size_t>(out - pending.data());
     newSegment = 0;
 }
 

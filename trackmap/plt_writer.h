@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "acceptors.h"
 #include "platform/file.h"
@@ -14,6 +15,7 @@ public:
     // `trackColour` goes into the header; with `append` an existing file is
     // extended without a new header (see OpenOutputFile).
     PLTWriter(const std::wstring& fileName, int trackColour, bool append = false);
+    ~PLTWriter() override;
 
     void BeginTrack(int type, const char* label, double speed) override;
     void AddPoint(const Point& point, double time) override;
@@ -23,9 +25,12 @@ public:
     bool IsOpen() const { return file != nullptr; }
 
 private:
+    void Flush();
+
     FilePtr file;
-    int newSegment = 1;  // the break flag of the next point line
-    std::string line;    // reused for every point line
+    int newSegment = 1;         // the break flag of the next point line
+    std::vector<char> pending;  // point lines not yet handed to the file
+    size_t pendingBytes = 0;
 };
 
 }  // namespace trackmap

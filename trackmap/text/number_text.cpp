@@ -1,97 +1,9 @@
 #include "number_text.h"
 
 #include <charconv>
-#include <cmath>
 #include <system_error>
 
 namespace trackmap {
-
-namespace {
-
-// printf's "%.<digits>g" from the shortest digits that read back as the
-// value, when there are no more of them than asked for: a normal double lies
-// within 1.2e-16 of them (relative), less than half a unit of the last of 15
-// or fewer printed digits, so printf would print the same digits. Several
-// times faster than formatting to a precision, and track files are written
-// almost wholly of such numbers. False when the shortest form is longer.
-bool AppendShortGeneral(std::string& out, double value, int significantDigits)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const char* pos = buffer;
-    const char* end = result.ptr;
-    const bool negative = *pos == '-';
-    if (negative)
-        ++pos;
-    // d[.ddd]e(+|-)x...
-    char digits[24];
-    int count = 0;
-    for (; pos != end && *pos != 'e'; ++pos)
-        if (*pos != '.') {
-            if (count == static_cast<int>(sizeof digits))
-                return false;
-            digits[count++] = *pos;
-        }
-    if (pos == end || count > significantDigits)
-        return false;
-    ++pos;
-    const bool negativeExponent = *pos == '-';
-    ++pos;
-    int exponent = 0;
-    for (; pos != end; ++pos)
-        exponent = exponent * 10 + (*pos - '0');
-    if (negativeExponent)
-        exponent = -exponent;
-
-    if (negative)
-        out += '-';
-    if (exponent < -4 || exponent >= significantDigits) {
-        out += digits[0];
-        if (count > 1) {
-            out += '.';
-            out.append(digits + 1, static_cast<size_t>(count - 1));
-        }
-        out += 'e';
-        out += exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10)
-            out += '0';
-        out += std::to_string(magnitude);
-    } else if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out.append(digits, static_cast<size_t>(count));
-    } else if (count <= exponent + 1) {
-        out.append(digits, static_cast<size_t>(count));
-        out.append(static_cast<size_t>(exponent + 1 - count), '0');
-    } else {
-        out.append(digits, static_cast<size_t>(exponent + 1));
-        out += '.';
-        out.append(digits + exponent + 1, static_cast<size_t>(count - exponent - 1));
-    }
-    return true;
-}
-
-}  // namespace
-
-void AppendGeneral(std::string& out, double value, int significantDigits)
-{
-    constexpr int kMostShortDigits = 15;
-    if ((value == 0.0 || std::isnormal(value)) && significantDigits >= 1 && significantDigits <= kMostShortDigits &&
-        AppendShortGeneral(out, value, significantDigits))
-        return;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, significantDigits);
-    out.append(buffer, result.ptr);
-}
-
-std::string FormatGeneral(double value, int significantDigits)
-{
-    std::string text;
-    AppendGeneral(text, value, significantDigits);
-    return text;
-}
 
 namespace {
 

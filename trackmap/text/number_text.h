@@ -12,6 +12,13 @@ namespace trackmap {
 std::string FormatGeneral(double value, int significantDigits);
 void AppendGeneral(std::string& out, double value, int significantDigits);
 
+// The same text written at `out`, for writers that fill their own buffer:
+// `significantDigits` from 1 to kMostGeneralDigits, room for kMostGeneralChars
+// ("%.17g" of the longest double needs 24). Returns the end of the text.
+constexpr int kMostGeneralDigits = 17;
+constexpr int kMostGeneralChars = 32;
+char* WriteGeneral(char* out, double value, int significantDigits);
+
 // Reads one double the way a classic-locale stream extracts it: leading
 // white space skipped, optional sign, digits with an optional full stop and
 // fraction, optional exponent. On success `pos` moves past the number; on
