@@ -26,6 +26,17 @@ public:
         }
     }
 
+    // As Find, through a small cache indexed by the low bits of both cell
+    // numbers: a track looks up the same few neighbouring cells again and
+    // again, and each probe of the large table would wait for memory.
+    std::uint32_t FindNearby(std::uint64_t key)
+    {
+        Recent& recent = recent_[RecentSlot(key)];
+        if (!recent.valid || recent.key != key)
+            recent = {key, Find(key), true};
+        return recent.value;
+    }
+
     // The number of `key`, which becomes `next` when the table lacks it.
     std::uint32_t FindOrAdd(std::uint64_t key, std::uint32_t next, bool& added)
     {
@@ -36,6 +47,7 @@ public:
             if (entry.value == kAbsent) {
                 entry = {key, next};
                 ++count_;
+                recent_[RecentSlot(key)].valid = false;
                 added = true;
                 return next;
             }
@@ -51,6 +63,18 @@ private:
         std::uint64_t key = 0;
         std::uint32_t value = kAbsent;
     };
+
+    struct Recent {
+        std::uint64_t key = 0;
+        std::uint32_t value = kAbsent;
+        bool valid = false;
+    };
+    static constexpr int kRecentBits = 4;  // per cell axis
+    static size_t RecentSlot(std::uint64_t key)
+    {
+        constexpr std::uint64_t mask = (1u << kRecentBits) - 1;
+        return static_cast<size_t>(((key >> 32) & mask) << kRecentBits | (key & mask));
+    }
 
     size_t Slot(std::uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
 
@@ -72,6 +96,7 @@ private:
     }
 
     std::vector<Entry> slots_;
+    Recent recent_[1u << (2 * kRecentBits)];
     size_t mask_ = 0;
     int shift_ = 64;
     size_t count_ = 0;

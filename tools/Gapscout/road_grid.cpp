@@ -341,7 +341,7 @@ void RoadGrid::RefreshCandidates(const CellKey& base)
     candidates_.base = base;
     const CellKey keys[4] = {base, {base.lat + 1, base.lng}, {base.lat, base.lng + 1}, {base.lat + 1, base.lng + 1}};
     for (int i = 0; i < 4; ++i) {
-        const std::uint32_t found = cellIndex_.Find(PackKey(keys[i]));
+        const std::uint32_t found = cellIndex_.FindNearby(PackKey(keys[i]));
         candidates_.cells[i] = found == CellTable::kAbsent ? -1 : static_cast<std::int64_t>(found);
     }
     // The four cells together, a little inside.
@@ -514,17 +514,33 @@ RoadGrid::LinePlane RoadGrid::PlaneOf(size_t id) const
     LinePlane plane;
     plane.line = id;
     plane.prev = line.prev;
-    plane.dLat = line.cur.lat - line.prev.lat;
-    plane.dLng = line.cur.lng - line.prev.lng;
-    plane.wx = plane.dLat * kRadiansPerDegree;
-    plane.wy = plane.dLng * kRadiansPerDegree * band_.cosHigh;
+    const double dLat = line.cur.lat - line.prev.lat;
+    const double dLng = line.cur.lng - line.prev.lng;
+    plane.wx = dLat * kRadiansPerDegree;
+    plane.wy = dLng * kRadiansPerDegree * band_.cosHigh;
     const double lengthSquared = plane.wx * plane.wx + plane.wy * plane.wy;
     plane.inverseLengthSquared = lengthSquared > 0.0 ? 1.0 / lengthSquared : 0.0;
     const double count = static_cast<double>(line.n) + 1.0;
     plane.alongSquared = lengthSquared / (4.0 * count * count);
-    plane.stepLat = std::fabs(plane.dLat) / count + kPlacementMarginDegrees;
-    plane.stepLng = std::fabs(plane.dLng) / count + kPlacementMarginDegrees;
+    plane.dLat = dLat;
+    plane.dLng = dLng;
+    plane.stepLat = std::fabs(dLat) / count + kPlacementMarginDegrees;
+    plane.stepLng = std::fabs(dLng) / count + kPlacementMarginDegrees;
     return plane;
+}
+
+const RoadGrid::LinePlane& RoadGrid::PlaneFor(size_t id)
+{
+    LinePlane& plane = planes_[id % kPlanes];
+    if (plane.line != id)
+        plane = PlaneOf(id);
+    return plane;
+}
+
+void RoadGrid::ForgetPlanes()
+{
+    for (LinePlane& plane : planes_)
+        plane.line = SIZE_MAX;
 }
 
 // As the first test of TestLine, for a line worked out beforehand.
@@ -610,7 +626,7 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
         band_ = LatitudeBand::Around(point.lat);
         bandValid_ = true;
         coverReuseSquared_ = -1.0;
-        hitPlane_.line = SIZE_MAX;
+        ForgetPlanes();
     }
     const double clearance = Max(kClearanceMetres, proximityMetres * kClearanceShare);
     const double reach = proximityMetres + 3.0 * maxHalfPieceMetres_ + clearance + 1e-3;
@@ -644,8 +660,9 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
         const Line& last = lines_[hit];
         // Most often the same line still covers: settled before its
         // neighbours are looked at.
-        if (hitPlane_.line == hit) {
-            const double nearestEnd = hitPlane_.NearestEndSquared(point, band_.cosHigh, block_);
+        const LinePlane& hitPlane = planes_[hit % kPlanes];
+        if (hitPlane.line == hit) {
+            const double nearestEnd = hitPlane.NearestEndSquared(point, band_.cosHigh, block_);
             if (nearestEnd < coverSquared_) {
                 LineVerdict verdict;
                 verdict.covered = true;
@@ -669,9 +686,7 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
             const size_t k = order[i];
             if (lines_[k].exactOnly)
                 continue;
-            if (hitPlane_.line != k)
-                hitPlane_ = PlaneOf(k);
-            const double nearestEnd = hitPlane_.NearestEndSquared(point, band_.cosHigh, block_);
+            const double nearestEnd = PlaneFor(k).NearestEndSquared(point, band_.cosHigh, block_);
             if (nearestEnd < coverSquared_) {
                 lastHit_ = static_cast<std::int64_t>(k);
                 LineVerdict verdict;
@@ -714,7 +729,16 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
     const double spanLng = spanLat / band_.cosLow;
     const double margin = kPlacementMarginDegrees;
     double nearest = Min(reach - 3.0 * maxHalfPieceMetres_ - 1e-3, nearestTested);
-    // The bins around the point within the given degrees, each line once.
+    // The bins around the point within the given degrees, each line once;
+    // bins a smaller box already took are passed over.
+    struct BinBox {
+        int rowFirst = 0, rowLast = -1, columnFirst = 0, columnLast = -1;
+        bool Holds(int row, int column) const
+        {
+            return row >= rowFirst && row <= rowLast && column >= columnFirst && column <= columnLast;
+        }
+    };
+    BinBox scanned[4];
     const auto coveredInBins = [&](double latDegrees, double lngDegrees) {
         for (int c = 0; c < 4; ++c) {
             const std::int64_t cell = candidates_.cells[c];
@@ -722,13 +746,16 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
                 continue;
             const CellKey key = cellKeys_[static_cast<size_t>(cell)];
             const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
-            int rowFirst = 0, rowLast = -1, columnFirst = 0, columnLast = -1;
-            BinRange(key.lat, point.lat - latDegrees - margin, point.lat + latDegrees + margin, kBinsPerSide,
-                     rowFirst, rowLast);
-            BinRange(key.lng, point.lng - lngDegrees - margin, point.lng + lngDegrees + margin, kBinsPerSide,
-                     columnFirst, columnLast);
-            for (int row = rowFirst; row <= rowLast; ++row)
-                for (int column = columnFirst; column <= columnLast; ++column) {
+            BinBox box;
+            if (!BinRange(key.lat, point.lat - latDegrees - margin, point.lat + latDegrees + margin, kBinsPerSide,
+                          box.rowFirst, box.rowLast) ||
+                !BinRange(key.lng, point.lng - lngDegrees - margin, point.lng + lngDegrees + margin, kBinsPerSide,
+                          box.columnFirst, box.columnLast))
+                continue;
+            for (int row = box.rowFirst; row <= box.rowLast; ++row)
+                for (int column = box.columnFirst; column <= box.columnLast; ++column) {
+                    if (scanned[c].Holds(row, column))
+                        continue;
                     const size_t list = firstList + static_cast<size_t>(row * kBinsPerSide + column);
                     // The lines of a bin lie scattered in memory: ask for
                     // them all before the first is tested.
@@ -748,6 +775,7 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
                         nearest = Min(nearest, verdict.boundMetres);
                     }
                 }
+            scanned[c] = box;
         }
         return false;
     };

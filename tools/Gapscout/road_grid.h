@@ -134,10 +134,16 @@ private:
         double NearestEndSquared(const Point& point, double cosHigh, const Block& block) const;
     };
     LinePlane PlaneOf(size_t id) const;
+    // The same, kept for the few lines around the last covering one: a
+    // point that leaves a line tries the lines before and after it, and so
+    // do the points after it until one is covered again.
+    const LinePlane& PlaneFor(size_t id);
+    void ForgetPlanes();
+    static constexpr size_t kPlanes = 4;
+    LinePlane planes_[kPlanes];
 
     Candidates candidates_;
     Block block_{};
-    LinePlane hitPlane_;
     bool haveCandidates_ = false;
     LatitudeBand band_;
     bool bandValid_ = false;
