@@ -56,6 +56,7 @@ void ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 
     const bool convert = !datum.IsIdentity();
     long long count = 0;
+    int untilProgress = kProgressEvery;  // no 64-bit remainder per point
     std::string_view line;
     PointLine point;
     Point converted;
@@ -65,8 +66,11 @@ void ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
         if (point.startsSegment)
             tracks.BeginTrack(0, "", 0.0);
         tracks.AddPoint(convert ? datum.Transform(converted, point.position) : point.position, point.time);
-        if (++count % kProgressEvery == 0)
+        ++count;
+        if (--untilProgress == 0) {
+            untilProgress = kProgressEvery;
             WideOut() << count << L" points \r";
+        }
     }
     WideOut() << L"Read " << count << L" points\n";
 }

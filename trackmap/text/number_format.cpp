@@ -230,10 +230,11 @@ bool WriteRounded(char*& out, double value, int precision)
     // All 17 places, of which the last `precision` hold the digits.
     char places[kMostGeneralDigits];
     constexpr uint32_t kEightDigits = 100000000;
-    const uint64_t high = rounded / kEightDigits;
+    // One 64-bit division, the rest in 32 bits: cheap on 32-bit Windows too.
+    const auto high = static_cast<uint32_t>(rounded / kEightDigits);
     places[0] = static_cast<char>('0' + high / kEightDigits);
-    WriteEightDigits(places + 1, static_cast<uint32_t>(high % kEightDigits));
-    WriteEightDigits(places + 9, static_cast<uint32_t>(rounded % kEightDigits));
+    WriteEightDigits(places + 1, high % kEightDigits);
+    WriteEightDigits(places + 9, static_cast<uint32_t>(rounded - uint64_t{high} * kEightDigits));
     const char* digits = places + kMostGeneralDigits - precision;
     int count = precision;
     while (count > 1 && digits[count - 1] == '0')
