@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 namespace trackmap {
 
@@ -13,36 +12,18 @@ namespace {
 
 constexpr int kMostScale = 27;  // 5^27 is the largest power of five below 2^63
 
-constexpr uint64_t kPowersOfTen[] = {
-    1ull,
-    10ull,
-    100ull,
-    1000ull,
-    10000ull,
-    100000ull,
-    1000000ull,
-    10000000ull,
-    100000000ull,
-    1000000000ull,
-    10000000000ull,
-    100000000000ull,
-    1000000000000ull,
-    10000000000000ull,
-    100000000000000ull,
-    1000000000000000ull,
-    10000000000000000ull,
-    100000000000000000ull,
-};
-
-constexpr uint64_t PowerOfFive(int exponent) { return exponent == 0 ? 1 : 5 * PowerOfFive(exponent - 1); }
-
-template <size_t... Exponents>
-constexpr auto MakePowersOfFive(std::index_sequence<Exponents...>)
+template <size_t Count>
+constexpr std::array<uint64_t, Count> Powers(uint64_t base)
 {
-    return std::array<uint64_t, sizeof...(Exponents)>{PowerOfFive(static_cast<int>(Exponents))...};
+    std::array<uint64_t, Count> powers{};
+    uint64_t power = 1;
+    for (size_t i = 0; i < Count; ++i, power *= base)
+        powers[i] = power;
+    return powers;
 }
 
-constexpr auto kPowersOfFive = MakePowersOfFive(std::make_index_sequence<kMostScale + 1>());
+constexpr auto kPowersOfTen = Powers<kMostGeneralDigits + 1>(10);
+constexpr auto kPowersOfFive = Powers<kMostScale + 1>(5);
 
 // A 128-bit product, from 32-bit halves: the 32-bit Windows build has no
 // wider integer type.
@@ -117,8 +98,8 @@ bool RoundToDigits(double magnitude, int count, uint64_t& digits, int& exponent)
     // floor(log10(2^(binaryExponent + 52))): the decimal exponent or one less.
     const int guess = ((binaryExponent + 52) * 78913) >> 18;
     int scale = count - 1 - guess;
-    const uint64_t least = kPowersOfTen[count - 1];
-    const uint64_t limit = kPowersOfTen[count];
+    const uint64_t least = kPowersOfTen[static_cast<size_t>(count - 1)];
+    const uint64_t limit = kPowersOfTen[static_cast<size_t>(count)];
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (scale < 0 || scale > kMostScale)
             return false;
