@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct Case {
     double mapProximity = 100.0;    // while the map is filed
     double trackProximity = 100.0;  // while the track is tested
     double tail = 400.0;
+    // The lines from this one on are filed only after this many track
+    // points, when the grid has been searched already.
+    size_t laterLines = SIZE_MAX;
+    size_t laterAfterPoints = 0;
 };
 
 class GapscoutEquivalenceTest : public ::testing::Test {
@@ -62,14 +67,21 @@ protected:
             proximity = c.mapProximity;
             Finder finder(&writer);
             finder.tail = c.tail;
-            for (const auto& line : c.lines) {
-                finder.BeginPolyline(0x16, L"road");
-                for (const Point& vertex : line)
-                    finder.AddPoint(vertex);
-                finder.EndFeature();
-            }
-            proximity = c.trackProximity;
-            for (const TrackPoint& point : c.track) {
+            const auto fileLines = [&](size_t from, size_t to) {
+                proximity = c.mapProximity;
+                for (size_t i = from; i < to && i < c.lines.size(); ++i) {
+                    finder.BeginPolyline(0x16, L"road");
+                    for (const Point& vertex : c.lines[i])
+                        finder.AddPoint(vertex);
+                    finder.EndFeature();
+                }
+                proximity = c.trackProximity;
+            };
+            fileLines(0, c.laterLines);
+            for (size_t i = 0; i < c.track.size(); ++i) {
+                if (i == c.laterAfterPoints)
+                    fileLines(c.laterLines, c.lines.size());
+                const TrackPoint& point = c.track[i];
                 if (point.startsSegment)
                     finder.BeginTrack(0, "", 0.0);
                 finder.AddPoint(point.point, point.time);
@@ -271,6 +283,20 @@ TEST_F(GapscoutEquivalenceTest, RandomMapsAndTracks)
     for (int round = 0; round < 400; ++round) {
         const Case c = RandomCase(random);
         ASSERT_EQ(FiledPieces<CGapscout>(c), FiledPieces<ReferenceGapscout>(c)) << "random case " << round;
+        ExpectSameOutput(c, "random case " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Map lines that come after track points: the searched grid grows again.
+TEST_F(GapscoutEquivalenceTest, MapLinesAfterTrackPoints)
+{
+    Random random(77);
+    for (int round = 0; round < 100; ++round) {
+        Case c = RandomCase(random);
+        c.laterLines = static_cast<size_t>(random.Below(static_cast<int>(c.lines.size()) + 1));
+        c.laterAfterPoints = static_cast<size_t>(random.Below(static_cast<int>(c.track.size())));
         ExpectSameOutput(c, "random case " + std::to_string(round));
         if (HasFatalFailure())
             return;

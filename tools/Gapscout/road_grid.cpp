@@ -105,19 +105,21 @@ std::uint32_t RoadGrid::CellIndex(const CellKey& key)
         return lastIndex_;
     bool added = false;
     lastIndex_ = cellIndex_.FindOrAdd(PackKey(key), static_cast<std::uint32_t>(cellKeys_.size()), added);
-    if (added) {
+    if (added)
         cellKeys_.push_back(key);
-        counts_.resize(counts_.size() + kListsPerCell, 0);
-    }
     lastKey_ = key;
     return lastIndex_;
 }
 
-void RoadGrid::File(const CellKey& key, std::uint32_t list, std::uint32_t line)
+void RoadGrid::File(std::uint32_t cell, std::uint32_t lists)
 {
-    const std::uint64_t index = static_cast<std::uint64_t>(CellIndex(key)) * kListsPerCell + list;
-    filings_.push_back(index << 32 | line);
-    ++counts_[index];
+    if (cell != filingCell_) {
+        filings_.push_back(kCellWord);
+        filings_.push_back(cell);
+        filingCell_ = cell;
+    }
+    filings_.push_back(lists | (lineOpen_ ? kLineStart : 0));
+    lineOpen_ = false;
 }
 
 double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
@@ -201,10 +203,14 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
             maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(half));
         }
     }
+    lineOpen_ = true;
     if (line.exactOnly)
         PlaceByPieces(id);
     else
         PlaceByGeometry(id);
+    if (lineOpen_)
+        filings_.push_back(kLineStart);  // filed nowhere, but counted
+    lineOpen_ = false;
     return terms;
 }
 
@@ -232,9 +238,11 @@ void RoadGrid::PlaceByGeometry(std::uint32_t id)
         int rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
         if (BinRange(firstRow, latLow, latHigh, kBinsPerSide, rowFirst, rowLast) &&
             BinRange(westColumn, lngLowest, lngHighest, kBinsPerSide, columnFirst, columnLast)) {
+            const std::uint32_t row = ((2u << (columnLast - columnFirst)) - 1) << columnFirst;
+            std::uint32_t lists = 0;
             for (int binRow = rowFirst; binRow <= rowLast; ++binRow)
-                for (int binColumn = columnFirst; binColumn <= columnLast; ++binColumn)
-                    File({firstRow, westColumn}, static_cast<std::uint32_t>(binRow * kBinsPerSide + binColumn), id);
+                lists |= row << (binRow * kBinsPerSide);
+            File(CellIndex({firstRow, westColumn}), lists);
         }
         return;
     }
@@ -269,8 +277,7 @@ void RoadGrid::PlaceByGeometry(std::uint32_t id)
                 int last = 0;
                 if (!BinRange(column, lngLow, lngHigh, kBinsPerSide, first, last))
                     continue;
-                for (int binColumn = first; binColumn <= last; ++binColumn)
-                    File({row, column}, static_cast<std::uint32_t>(binRow * kBinsPerSide + binColumn), id);
+                File(CellIndex({row, column}), ((2u << (last - first)) - 1) << (binRow * kBinsPerSide + first));
             }
         }
     }
@@ -293,41 +300,79 @@ void RoadGrid::PlaceByPieces(std::uint32_t id)
     for (const std::uint64_t key : keys) {
         const CellKey cell{static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
                            static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
-        File(cell, kExactList, id);
+        File(CellIndex(cell), 1u << kExactList);
     }
 }
 
 void RoadGrid::Finish()
 {
-    offsets_.assign(counts_.size() + 1, 0);
-    for (size_t i = 0; i < counts_.size(); ++i)
-        offsets_[i + 1] = offsets_[i] + counts_[i];
-    members_.resize(filings_.size());
-    std::vector<std::uint32_t> next(offsets_.begin(), offsets_.end() - 1);
+    // Counted into offsets_[list + 2], summed so that offsets_[list + 1]
+    // is where the list begins, then moved on by the filling to where it
+    // ends, which is where the next begins.
+    const size_t lists = cellKeys_.size() * kListsPerCell;
+    offsets_.assign(lists + 2, 0);
+    size_t base = 0;
     for (size_t i = 0; i < filings_.size(); ++i) {
-        const std::uint64_t filing = filings_[i];
-        members_[next[filing >> 32]++] = static_cast<std::uint32_t>(filing);
+        std::uint32_t word = filings_[i];
+        if (word == kCellWord) {
+            base = static_cast<size_t>(filings_[++i]) * kListsPerCell;
+            continue;
+        }
+        for (word &= kLineStart - 1; word != 0; word &= word - 1)
+            ++offsets_[base + static_cast<size_t>(__builtin_ctz(word)) + 2];
     }
+    for (size_t i = 2; i < offsets_.size(); ++i)
+        offsets_[i] += offsets_[i - 1];
+    members_.resize(offsets_.back());
+    std::uint32_t line = UINT32_MAX;
+    for (size_t i = 0; i < filings_.size(); ++i) {
+        std::uint32_t word = filings_[i];
+        if (word == kCellWord) {
+            base = static_cast<size_t>(filings_[++i]) * kListsPerCell;
+            continue;
+        }
+        if (word & kLineStart)
+            ++line;
+        for (word &= kLineStart - 1; word != 0; word &= word - 1)
+            members_[offsets_[base + static_cast<size_t>(__builtin_ctz(word)) + 1]++] = line;
+    }
+    offsets_.pop_back();
     filings_.clear();
-    std::vector<std::uint32_t>().swap(counts_);
+    filingCell_ = UINT32_MAX;
     finished_ = true;
     haveCandidates_ = false;
     lastHit_ = -1;
     coverReuseSquared_ = -1.0;
 }
 
-// More map after the track has begun: back to the form that grows.
+// More map after the track has begun: back to the form that grows, each
+// line's lists gathered again from the lists' members.
 void RoadGrid::Reopen()
 {
-    const size_t lists = offsets_.size() - 1;
-    counts_.assign(lists, 0);
-    for (size_t list = 0; list < lists; ++list)
-        for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
-            filings_.push_back(static_cast<std::uint64_t>(list) << 32 | members_[i]);
-            ++counts_[list];
-        }
+    std::vector<std::uint64_t> filed;
+    filed.reserve(members_.size());
+    for (size_t list = 0; list + 1 < offsets_.size(); ++list)
+        for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i)
+            filed.push_back(static_cast<std::uint64_t>(members_[i]) << 32 | list);
     std::vector<std::uint32_t>().swap(offsets_);
     std::vector<std::uint32_t>().swap(members_);
+    std::sort(filed.begin(), filed.end());
+    size_t next = 0;
+    for (size_t line = 0; line < lines_.size(); ++line) {
+        lineOpen_ = true;
+        while (next < filed.size() && (filed[next] >> 32) == line) {
+            const auto cell = static_cast<std::uint32_t>(filed[next] & UINT32_MAX) / kListsPerCell;
+            std::uint32_t lists = 0;
+            for (; next < filed.size() && filed[next] >> 32 == line &&
+                   static_cast<std::uint32_t>(filed[next] & UINT32_MAX) / kListsPerCell == cell;
+                 ++next)
+                lists |= 1u << (static_cast<std::uint32_t>(filed[next] & UINT32_MAX) % kListsPerCell);
+            File(cell, lists);
+        }
+        if (lineOpen_)
+            filings_.push_back(kLineStart);
+    }
+    lineOpen_ = false;
     finished_ = false;
     haveCandidates_ = false;
     lastHit_ = -1;

@@ -79,7 +79,7 @@ private:
 
     void Cosines(double lat1, double lat2, double& low, double& high, double& ratio);
     std::uint32_t CellIndex(const CellKey& key);
-    void File(const CellKey& key, std::uint32_t list, std::uint32_t line);
+    void File(std::uint32_t cell, std::uint32_t lists);
     void PlaceByGeometry(std::uint32_t line);
     void PlaceByPieces(std::uint32_t line);
     void Finish();
@@ -105,10 +105,16 @@ private:
     bool buildBandValid_ = false;
     double buildRatio_ = 1.0;  // its upper cosine over its lower
 
-    // While the map is read: (list << 32 | line) for every filing, and the
-    // count of each list. Finish turns them into offsets_ and members_.
-    BlockList<std::uint64_t, 65536> filings_;
-    std::vector<std::uint32_t> counts_;
+    // While the map is read: the lists of each line, in line order, one
+    // word per line and cell (a mask of the cell's lists, kLineStart on a
+    // line's first word), each cell change announced by kCellWord and the
+    // cell's number. Consecutive lines mostly share a cell, so this takes
+    // about a word per line. Finish turns it into offsets_ and members_.
+    static constexpr std::uint32_t kCellWord = 1u << 31;
+    static constexpr std::uint32_t kLineStart = 1u << kListsPerCell;
+    BlockList<std::uint32_t, 65536> filings_;
+    std::uint32_t filingCell_ = UINT32_MAX;
+    bool lineOpen_ = false;  // the current line has no word yet
     std::vector<std::uint32_t> offsets_;
     std::vector<std::uint32_t> members_;
     bool finished_ = false;
