@@ -153,6 +153,19 @@ TEST_F(GapscoutTest, SearchesOnlyTheFourCandidateCells)
     EXPECT_EQ(output.log, "BeginTrack 0 \"\" 0\nTrackPoint 0.008 0.0001 1\nTrackPoint 0.003 0.0001 2\n");
 }
 
+TEST_F(GapscoutTest, ALineFiledAfterTheTrackBeganCoversTheLaterPoints)
+{
+    proximity = 100;
+    CGapscout finder(&output);
+    finder.tail = -1;
+    FileLine(finder, {{10, 10}, {10, 10.001}});
+    finder.AddPoint(Point{1, 1}, 1);  // its cells do not exist yet
+    FileLine(finder, {{1, 0.9995}, {1, 1.0005}});
+    finder.AddPoint(Point{1, 1}, 2);
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log, "BeginTrack 0 \"\" 0\nTrackPoint 1 1 1\n");
+}
+
 TEST_F(GapscoutTest, HandsOnEverySegmentWholeWhenTheMapHasNoLines)
 {
     proximity = 100;
