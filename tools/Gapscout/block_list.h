@@ -2,25 +2,35 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace trackmap {
 
 // A sequence that grows in fixed blocks: appending never copies what is
 // there, and a large map's lines and filings never need twice their memory
-// while they grow.
+// while they grow. A block's elements are constructed only as they are
+// appended, so each is written once.
 template <typename T, std::size_t kBlock = 4096>
 class BlockList {
+    static_assert(std::is_trivially_destructible<T>::value, "blocks are freed without destructors");
+
 public:
     T& Append()
     {
         if (size_ % kBlock == 0)
-            blocks_.emplace_back(new T[kBlock]);
-        return (*this)[size_++];
+            blocks_.emplace_back(new Slot[kBlock]);
+        T* element = new (&blocks_[size_ / kBlock][size_ % kBlock]) T;
+        ++size_;
+        return *element;
     }
     void push_back(const T& value) { Append() = value; }
-    T& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    T& operator[](std::size_t i) { return *std::launder(reinterpret_cast<T*>(&blocks_[i / kBlock][i % kBlock])); }
+    const T& operator[](std::size_t i) const
+    {
+        return *std::launder(reinterpret_cast<const T*>(&blocks_[i / kBlock][i % kBlock]));
+    }
     std::size_t size() const { return size_; }
     void clear()
     {
@@ -30,7 +40,10 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> blocks_;
+    struct Slot {
+        alignas(T) unsigned char bytes[sizeof(T)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
     std::size_t size_ = 0;
 };
 

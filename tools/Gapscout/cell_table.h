@@ -38,7 +38,20 @@ public:
     }
 
     // The number of `key`, which becomes `next` when the table lacks it.
+    // Through the cache too, which may know the key as absent: a map's lines
+    // run on through the same cells.
     std::uint32_t FindOrAdd(std::uint64_t key, std::uint32_t next, bool& added)
+    {
+        Recent& recent = recent_[RecentSlot(key)];
+        added = false;
+        if (recent.valid && recent.key == key && recent.value != kAbsent)
+            return recent.value;
+        recent = {key, Insert(key, next, added), true};
+        return recent.value;
+    }
+
+private:
+    std::uint32_t Insert(std::uint64_t key, std::uint32_t next, bool& added)
     {
         if ((count_ + 1) * 2 > slots_.size())
             Grow();
@@ -47,18 +60,14 @@ public:
             if (entry.value == kAbsent) {
                 entry = {key, next};
                 ++count_;
-                recent_[RecentSlot(key)].valid = false;
                 added = true;
                 return next;
             }
-            if (entry.key == key) {
-                added = false;
+            if (entry.key == key)
                 return entry.value;
-            }
         }
     }
 
-private:
     struct Entry {
         std::uint64_t key = 0;
         std::uint32_t value = kAbsent;
@@ -92,7 +101,7 @@ private:
         bool added = false;
         for (const Entry& entry : old)
             if (entry.value != kAbsent)
-                FindOrAdd(entry.key, entry.value, added);
+                Insert(entry.key, entry.value, added);
     }
 
     std::vector<Entry> slots_;

@@ -99,14 +99,25 @@ void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, doub
     ratio = buildRatio_;
 }
 
+namespace {
+
+// Kept apart so that the usual case, the cell of the last line, stays inline.
+std::uint32_t FindOrAddCell(CellTable& table, std::vector<CellKey>& keys, const CellKey& key)
+{
+    bool added = false;
+    const std::uint32_t index = table.FindOrAdd(PackKey(key), static_cast<std::uint32_t>(keys.size()), added);
+    if (added)
+        keys.push_back(key);
+    return index;
+}
+
+}  // namespace
+
 std::uint32_t RoadGrid::CellIndex(const CellKey& key)
 {
     if (lastIndex_ != UINT32_MAX && key == lastKey_)
         return lastIndex_;
-    bool added = false;
-    lastIndex_ = cellIndex_.FindOrAdd(PackKey(key), static_cast<std::uint32_t>(cellKeys_.size()), added);
-    if (added)
-        cellKeys_.push_back(key);
+    lastIndex_ = FindOrAddCell(cellIndex_, cellKeys_, key);
     lastKey_ = key;
     return lastIndex_;
 }
@@ -138,8 +149,13 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
     double terms = 0.0;
     bool measured = false;
     if (bounded) {
-        double cosRatio = 1.0;
-        Cosines(prev.lat, cur.lat, cosLow, cosHigh, cosRatio);
+        double cosRatio = buildRatio_;
+        if (buildBandValid_ && buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)) {
+            cosLow = buildBand_.cosLow;
+            cosHigh = buildBand_.cosHigh;
+        } else {
+            Cosines(prev.lat, cur.lat, cosLow, cosHigh, cosRatio);
+        }
         const double x = dLat * kRadiansPerDegree;
         const double y = dLng * kRadiansPerDegree;
         angle = std::sqrt(x * x + y * y * cosLow * cosLow);
@@ -162,9 +178,10 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
             const double shortest = Max(angle * lowFactor - kAbsoluteSlackMetres, 0.0);
             const double longest = angle * highFactor + kAbsoluteSlackMetres;
             const double low = std::floor(shortest * termsPerMetre_ * (1.0 - 1e-15));
-            if (low == std::floor(longest * termsPerMetre_ * (1.0 + 1e-15)) && low < kMaxPiecesPerLine) {
-                terms = PieceCountTerms(prev, cur, 0.0, proximityMetres);
-                terms = terms < low ? low : terms;
+            const double high = longest * termsPerMetre_ * (1.0 + 1e-15);
+            if (high >= low && high < low + 1.0 && low < kMaxPiecesPerLine) {
+                const double cellTerm = CellCountTerm(prev, cur);
+                terms = cellTerm < low ? low : cellTerm;
                 measured = true;
             }
         } else {

@@ -56,10 +56,15 @@ inline CellKey BaseCellOf(const Point& point)
 // proximity), both truncated toward zero, as a double: the caller refuses
 // anything above kMaxPiecesPerLine, NaN included. `length` is the great-circle
 // distance between the two ends.
+inline double CellCountTerm(const Point& prev, const Point& cur)
+{
+    return std::trunc(std::fabs(cur.lng - prev.lng) * kCellsPerDegree) +
+           std::trunc(std::fabs(cur.lat - prev.lat) * kCellsPerDegree);
+}
+
 inline double PieceCountTerms(const Point& prev, const Point& cur, double length, double proximityMetres)
 {
-    const double cellTerm = std::trunc(std::fabs(cur.lng - prev.lng) * kCellsPerDegree) +
-                            std::trunc(std::fabs(cur.lat - prev.lat) * kCellsPerDegree);
+    const double cellTerm = CellCountTerm(prev, cur);
     const double lengthTerm = proximityMetres > 0 ? std::trunc(length / proximityMetres * 4) : 0.0;
     return cellTerm < lengthTerm ? lengthTerm : cellTerm;
 }
