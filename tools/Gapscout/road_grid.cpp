@@ -56,8 +56,10 @@ bool BinRange(std::int32_t cell, double low, double high, int bins, int& first, 
 {
     const double origin = CellLow(cell);
     const double perDegree = (cell == 0 ? 0.5 : 1.0) * kCellsPerDegree * bins;
-    const double from = std::floor((low - origin) * perDegree);
-    const double to = std::floor((high - origin) * perDegree);
+    // Within [0, bins) truncation is the floor, and the clamps take the
+    // rest: no floor needed.
+    const double from = (low - origin) * perDegree;
+    const double to = (high - origin) * perDegree;
     if (!(to >= 0.0) || !(from < bins))
         return false;
     first = from < 0.0 ? 0 : static_cast<int>(from);
@@ -177,9 +179,11 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
             }
             const double shortest = Max(angle * lowFactor - kAbsoluteSlackMetres, 0.0);
             const double longest = angle * highFactor + kAbsoluteSlackMetres;
-            const double low = std::floor(shortest * termsPerMetre_ * (1.0 - 1e-15));
+            // Never negative: below kMaxPiecesPerLine truncation is the floor.
+            const double lowest = shortest * termsPerMetre_ * (1.0 - 1e-15);
+            const double low = static_cast<double>(static_cast<std::int32_t>(lowest < kMaxPiecesPerLine ? lowest : 0.0));
             const double high = longest * termsPerMetre_ * (1.0 + 1e-15);
-            if (high >= low && high < low + 1.0 && low < kMaxPiecesPerLine) {
+            if (lowest < kMaxPiecesPerLine && high >= low && high < low + 1.0) {
                 const double cellTerm = CellCountTerm(prev, cur);
                 terms = cellTerm < low ? low : cellTerm;
                 measured = true;
