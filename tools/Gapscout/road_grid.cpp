@@ -12,10 +12,6 @@ namespace {
 inline double Min(double a, double b) { return b < a ? b : a; }
 inline double Max(double a, double b) { return b > a ? b : a; }
 
-// Lines and points within these limits are handled with the bounds; others
-// (near the poles, far outside the earth's range, not finite) exactly.
-constexpr double kBoundedLatitude = 89.0;
-constexpr double kBoundedLongitude = 1e6;
 // Beyond this the bounds would reach past their latitude band.
 constexpr double kBoundedProximityMetres = 1000.0;
 constexpr double kBoundedReachMetres = 2500.0;
@@ -28,11 +24,6 @@ constexpr double kPlacementMarginDegrees = 1e-9;
 // can be found uncovered without a scan of their own.
 constexpr double kClearanceMetres = 20.0;
 constexpr double kClearanceShare = 0.5;
-
-bool Bounded(const Point& p)
-{
-    return std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kBoundedLongitude;
-}
 
 bool SameBits(const Point& p, const Point& q)
 {
@@ -362,6 +353,7 @@ void RoadGrid::Finish()
     filingCell_ = UINT32_MAX;
     finished_ = true;
     haveCandidates_ = false;
+    quickFor_ = -1.0;
     lastHit_ = -1;
     coverReuseSquared_ = -1.0;
 }
@@ -396,6 +388,7 @@ void RoadGrid::Reopen()
     lineOpen_ = false;
     finished_ = false;
     haveCandidates_ = false;
+    quickFor_ = -1.0;
     lastHit_ = -1;
     coverReuseSquared_ = -1.0;
 }
@@ -609,42 +602,27 @@ void RoadGrid::ForgetPlanes()
         plane.line = SIZE_MAX;
 }
 
-// As the first test of TestLine, for a line worked out beforehand.
-double RoadGrid::LinePlane::NearestEndSquared(const Point& point, double cosHigh, const Block& block) const
-{
-    const double ax = (prev.lat - point.lat) * kRadiansPerDegree;
-    const double ay = (prev.lng - point.lng) * kRadiansPerDegree * cosHigh;
-    double at = -(ax * wx + ay * wy) * inverseLengthSquared;
-    double along = alongSquared;
-    if (!(at > 0.0 && at < 1.0)) {
-        at = at > 0.0 ? 1.0 : 0.0;
-        along = 0.0;
-    }
-    const double fx = ax + wx * at;
-    const double fy = ay + wy * at;
-    const double footLat = prev.lat + dLat * at;
-    const double footLng = prev.lng + dLng * at;
-    if (footLat - stepLat > block.latLow && footLat + stepLat < block.latHigh && footLng - stepLng > block.lngLow &&
-        footLng + stepLng < block.lngHigh)
-        return (fx * fx + fy * fy + along) * (1.0 + 1e-9) + 1e-24;
-    return HUGE_VAL;
-}
-
 // Remembers how far the point may move and stay covered by the piece end
 // that the plain-plane test found.
 bool RoadGrid::Covers(const LineVerdict& verdict, const Point& point)
 {
     if (!verdict.covered)
         return false;
+    RememberCover(verdict.nearestEndSquared, point);
+    return true;
+}
+
+// nearestEndSquared is negative when the cover was not found in the plane.
+void RoadGrid::RememberCover(double nearestEndSquared, const Point& point)
+{
     coverReuseSquared_ = -1.0;
-    if (verdict.nearestEndSquared >= 0.0) {
-        const double room = (coverRadius_ - std::sqrt(verdict.nearestEndSquared)) * (1.0 - 1e-9);
+    if (nearestEndSquared >= 0.0) {
+        const double room = (coverRadius_ - std::sqrt(nearestEndSquared)) * (1.0 - 1e-9);
         if (room > 0.0) {
             coverAnchor_ = point;
             coverReuseSquared_ = room * room;
         }
     }
-    return true;
 }
 
 // Starts a new mark for the lines tested for one point.
@@ -676,8 +654,9 @@ bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
     return false;
 }
 
-bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
+bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTried)
 {
+    quickFor_ = -1.0;
     // SegmentDistance is never negative.
     if (!(proximityMetres > 0.0))
         return false;
@@ -700,16 +679,10 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
         return ScanExactly(point, proximityMetres);
 
     SetThresholds(proximityMetres);
+    quickFor_ = proximityMetres;
 
-    // Still near the piece end that covered an earlier point? The plane
-    // scaled by the upper cosine is Euclidean, so the end is no farther from
-    // this point than from that one plus the way between them.
-    if (coverReuseSquared_ > 0.0) {
-        const double dLat = (point.lat - coverAnchor_.lat) * kRadiansPerDegree;
-        const double dLng = (point.lng - coverAnchor_.lng) * kRadiansPerDegree * band_.cosHigh;
-        if (dLat * dLat + dLng * dLng < coverReuseSquared_)
-            return true;
-    }
+    if (!quickTried && (NearCoverAnchor(point) || HitLineCovers(point)))
+        return true;
 
     // Still clear of every piece since the last scan?
     if (clearMetres_ >= proximityMetres && band_.Holds(clearAnchor_.lat) &&
@@ -724,18 +697,6 @@ bool RoadGrid::IsCovered(const Point& point, double proximityMetres)
     if (lastHit_ >= 0) {
         const auto hit = static_cast<size_t>(lastHit_);
         const Line& last = lines_[hit];
-        // Most often the same line still covers: settled before its
-        // neighbours are looked at.
-        const LinePlane& hitPlane = planes_[hit % kPlanes];
-        if (hitPlane.line == hit) {
-            const double nearestEnd = hitPlane.NearestEndSquared(point, band_.cosHigh, block_);
-            if (nearestEnd < coverSquared_) {
-                LineVerdict verdict;
-                verdict.covered = true;
-                verdict.nearestEndSquared = nearestEnd;
-                return Covers(verdict, point);
-            }
-        }
         const double along = (point.lat - last.prev.lat) * (last.cur.lat - last.prev.lat) +
                              (point.lng - last.prev.lng) * (last.cur.lng - last.prev.lng) * band_.cosLow * band_.cosLow;
         const bool forward = along > 0.0;

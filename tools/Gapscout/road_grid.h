@@ -35,12 +35,31 @@ public:
 
     // True when a piece of the four cells around `point` lies nearer than
     // `proximityMetres`. Remembers what it found to speed up the next point.
-    bool IsCovered(const Point& point, double proximityMetres);
+    bool IsCovered(const Point& point, double proximityMetres)
+    {
+        // Most points are settled by what the points before them left
+        // behind: inline, before the search with its setup.
+        const bool quick = quickFor_ == proximityMetres && BaseCellOf(point) == candidates_.base &&
+                           Bounded(point) && std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees;
+        if (quick && (NearCoverAnchor(point) || HitLineCovers(point)))
+            return true;
+        return Search(point, proximityMetres, quick);
+    }
 
     // Every cell's pieces in filing order, derived from the stored lines.
     PieceLists Pieces() const;
 
 private:
+    // Lines and points within these limits are handled with the bounds;
+    // others (near the poles, far outside the earth's range, not finite)
+    // exactly.
+    static constexpr double kBoundedLatitude = 89.0;
+    static constexpr double kBoundedLongitude = 1e6;
+    static bool Bounded(const Point& p)
+    {
+        return std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kBoundedLongitude;
+    }
+
     static constexpr int kBinsPerSide = 4;
     static constexpr int kBins = kBinsPerSide * kBinsPerSide;
     // A cell's last list holds the lines whose pieces are always measured
@@ -92,6 +111,10 @@ private:
     void NextVisit();
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
+    void RememberCover(double nearestEndSquared, const Point& point);
+    // The search behind IsCovered; `quickTried` when the cover anchor and
+    // the last covering line were tried already.
+    bool Search(const Point& point, double proximityMetres, bool quickTried);
 
     BlockList<Line> lines_;
     std::vector<CellKey> cellKeys_;
@@ -137,7 +160,25 @@ private:
         double stepLat = 0.0, stepLng = 0.0;
         // Squared angle within which an end of a piece filed under a
         // candidate cell lies, or infinity if the test cannot tell.
-        double NearestEndSquared(const Point& point, double cosHigh, const Block& block) const;
+        double NearestEndSquared(const Point& point, double cosHigh, const Block& block) const
+        {
+            const double ax = (prev.lat - point.lat) * kRadiansPerDegree;
+            const double ay = (prev.lng - point.lng) * kRadiansPerDegree * cosHigh;
+            double at = -(ax * wx + ay * wy) * inverseLengthSquared;
+            double along = alongSquared;
+            if (!(at > 0.0 && at < 1.0)) {
+                at = at > 0.0 ? 1.0 : 0.0;
+                along = 0.0;
+            }
+            const double fx = ax + wx * at;
+            const double fy = ay + wy * at;
+            const double footLat = prev.lat + dLat * at;
+            const double footLng = prev.lng + dLng * at;
+            if (footLat - stepLat > block.latLow && footLat + stepLat < block.latHigh &&
+                footLng - stepLng > block.lngLow && footLng + stepLng < block.lngHigh)
+                return (fx * fx + fy * fy + along) * (1.0 + 1e-9) + 1e-24;
+            return HUGE_VAL;
+        }
     };
     LinePlane PlaneOf(size_t id) const;
     // The same, kept for the few lines around the last covering one: a
@@ -147,6 +188,34 @@ private:
     void ForgetPlanes();
     static constexpr size_t kPlanes = 4;
     LinePlane planes_[kPlanes];
+
+    // Still near the piece end that covered an earlier point? The plane
+    // scaled by the upper cosine is Euclidean, so the end is no farther from
+    // this point than from that one plus the way between them.
+    bool NearCoverAnchor(const Point& point) const
+    {
+        if (!(coverReuseSquared_ > 0.0))
+            return false;
+        const double dLat = (point.lat - coverAnchor_.lat) * kRadiansPerDegree;
+        const double dLng = (point.lng - coverAnchor_.lng) * kRadiansPerDegree * band_.cosHigh;
+        return dLat * dLat + dLng * dLng < coverReuseSquared_;
+    }
+
+    // Most often the line that covered the last point still covers.
+    bool HitLineCovers(const Point& point)
+    {
+        if (lastHit_ < 0)
+            return false;
+        const auto hit = static_cast<size_t>(lastHit_);
+        const LinePlane& plane = planes_[hit % kPlanes];
+        if (plane.line != hit)
+            return false;
+        const double nearestEnd = plane.NearestEndSquared(point, band_.cosHigh, block_);
+        if (!(nearestEnd < coverSquared_))
+            return false;
+        RememberCover(nearestEnd, point);
+        return true;
+    }
 
     Candidates candidates_;
     Block block_{};
@@ -160,6 +229,9 @@ private:
     Point coverAnchor_;
     double coverReuseSquared_ = -1.0;  // points nearer to the anchor than this are covered
     double thresholdsFor_ = -1.0;
+    // The proximity for which the candidates, the band and the thresholds
+    // were all set up by the last search: what the inline tests rely on.
+    double quickFor_ = -1.0;
     double thresholdBand_ = HUGE_VAL;
     double coverSquared_ = 0.0;
     double coverRadius_ = 0.0;
