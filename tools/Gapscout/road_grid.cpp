@@ -656,33 +656,38 @@ bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
 
 bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTried)
 {
-    quickFor_ = -1.0;
-    // SegmentDistance is never negative.
-    if (!(proximityMetres > 0.0))
-        return false;
-    if (!finished_)
-        Finish();
-    const CellKey base = BaseCellOf(point);
-    if (!haveCandidates_ || base != candidates_.base)
-        RefreshCandidates(base);
+    // After the inline tests everything below was set up for this point by
+    // an earlier search.
+    if (!quickTried) {
+        quickFor_ = -1.0;
+        // SegmentDistance is never negative.
+        if (!(proximityMetres > 0.0))
+            return false;
+        if (!finished_)
+            Finish();
+        const CellKey base = BaseCellOf(point);
+        if (!haveCandidates_ || base != candidates_.base)
+            RefreshCandidates(base);
 
-    const bool bounded = Bounded(point) && proximityMetres <= kBoundedProximityMetres;
-    if (bounded && (!bandValid_ || !(std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees))) {
-        band_ = LatitudeBand::Around(point.lat);
-        bandValid_ = true;
-        coverReuseSquared_ = -1.0;
-        ForgetPlanes();
+        const bool bounded = Bounded(point) && proximityMetres <= kBoundedProximityMetres;
+        if (bounded && (!bandValid_ || !(std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees))) {
+            band_ = LatitudeBand::Around(point.lat);
+            bandValid_ = true;
+            coverReuseSquared_ = -1.0;
+            ForgetPlanes();
+        }
+        const double clearance = Max(kClearanceMetres, proximityMetres * kClearanceShare);
+        reach_ = proximityMetres + 3.0 * maxHalfPieceMetres_ + clearance + 1e-3;
+        if (!bounded || reach_ > kBoundedReachMetres)
+            return ScanExactly(point, proximityMetres);
+
+        SetThresholds(proximityMetres);
+        quickFor_ = proximityMetres;
+
+        if (NearCoverAnchor(point) || HitLineCovers(point))
+            return true;
     }
-    const double clearance = Max(kClearanceMetres, proximityMetres * kClearanceShare);
-    const double reach = proximityMetres + 3.0 * maxHalfPieceMetres_ + clearance + 1e-3;
-    if (!bounded || reach > kBoundedReachMetres)
-        return ScanExactly(point, proximityMetres);
-
-    SetThresholds(proximityMetres);
-    quickFor_ = proximityMetres;
-
-    if (!quickTried && (NearCoverAnchor(point) || HitLineCovers(point)))
-        return true;
+    const double reach = reach_;
 
     // Still clear of every piece since the last scan?
     if (clearMetres_ >= proximityMetres && band_.Holds(clearAnchor_.lat) &&

@@ -232,6 +232,7 @@ private:
     // The proximity for which the candidates, the band and the thresholds
     // were all set up by the last search: what the inline tests rely on.
     double quickFor_ = -1.0;
+    double reach_ = 0.0;  // metres around a point that a search looks
     double thresholdBand_ = HUGE_VAL;
     double coverSquared_ = 0.0;
     double coverRadius_ = 0.0;
