@@ -694,11 +694,9 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         clearMetres_ - DistanceUpperBound(band_, clearAnchor_, point) >= proximityMetres)
         return false;
 
-    // The line that covered the last point, and the lines before and after
-    // it on its road, first in the plain plane (from what was worked out for
-    // the line once), then piece by piece.
-    bool visitStarted = false;
-    double nearestTested = HUGE_VAL;
+    // The line that covered the last point and the lines before and after
+    // it on its road, in the plain plane only: piece by piece they are left
+    // to the scan, which would most often test them again.
     if (lastHit_ >= 0) {
         const auto hit = static_cast<size_t>(lastHit_);
         const Line& last = lines_[hit];
@@ -721,46 +719,22 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             const double nearestEnd = PlaneFor(k).NearestEndSquared(point, band_.cosHigh, block_);
             if (nearestEnd < coverSquared_) {
                 lastHit_ = static_cast<std::int64_t>(k);
-                LineVerdict verdict;
-                verdict.covered = true;
-                verdict.nearestEndSquared = nearestEnd;
-                return Covers(verdict, point);
-            }
-        }
-        // Piece by piece; the scan below does not test these lines again,
-        // and keeps what they tell of the point's clearance.
-        NextVisit();
-        visitStarted = true;
-        for (size_t i = 0; i < count; ++i) {
-            Line& line = lines_[order[i]];
-            if (line.exactOnly) {
-                if (TestLineExactly(line, point, proximityMetres)) {
-                    lastHit_ = static_cast<std::int64_t>(order[i]);
-                    return true;
-                }
-                continue;
-            }
-            line.visit = visit_;
-            const LineVerdict verdict = TestLine(line, point, proximityMetres, true);
-            if (Covers(verdict, point)) {
-                lastHit_ = static_cast<std::int64_t>(order[i]);
+                RememberCover(nearestEnd, point);
                 return true;
             }
-            nearestTested = Min(nearestTested, verdict.boundMetres);
         }
     }
 
     // Every line with a bin within reach of the point. A piece filed in a
     // bin outside that box has its first end, and so all of it but one
     // piece length, farther than reach.
-    if (!visitStarted)
-        NextVisit();
+    NextVisit();
     const double spanLat = (reach + kAbsoluteSlackMetres) /
                            (kMetresPerRadian * (1.0 - kRelativeSlack) * ShrinkFactor(2.0 * reach / kMetresPerRadian)) /
                            kRadiansPerDegree;
     const double spanLng = spanLat / band_.cosLow;
     const double margin = kPlacementMarginDegrees;
-    double nearest = Min(reach - 3.0 * maxHalfPieceMetres_ - 1e-3, nearestTested);
+    double nearest = reach - 3.0 * maxHalfPieceMetres_ - 1e-3;
     // The bins around the point within the given degrees, each line once;
     // bins a smaller box already took are passed over.
     struct BinBox {
