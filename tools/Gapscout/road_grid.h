@@ -39,8 +39,9 @@ public:
     {
         // Most points are settled by what the points before them left
         // behind: inline, before the search with its setup.
-        const bool quick = quickFor_ == proximityMetres && BaseCellOf(point) == candidates_.base &&
-                           Bounded(point) && std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees;
+        const bool quick = quickFor_ == proximityMetres && Bounded(point) &&
+                           std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees &&
+                           BoundedBaseCellOf(point) == candidates_.base;
         if (quick && (NearCoverAnchor(point) || HitLineCovers(point)))
             return true;
         return Search(point, proximityMetres, quick);
@@ -58,6 +59,12 @@ private:
     static bool Bounded(const Point& p)
     {
         return std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kBoundedLongitude;
+    }
+    // BaseCellOf for a bounded point, whose cells need no saturation.
+    static CellKey BoundedBaseCellOf(const Point& p)
+    {
+        return {static_cast<std::int32_t>(p.lat * kCellsPerDegree - 0.5),
+                static_cast<std::int32_t>(p.lng * kCellsPerDegree - 0.5)};
     }
 
     static constexpr int kBinsPerSide = 4;
