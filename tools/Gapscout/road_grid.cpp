@@ -122,8 +122,14 @@ void RoadGrid::File(std::uint32_t cell, std::uint32_t lists)
         filings_.push_back(cell);
         filingCell_ = cell;
     }
-    filings_.push_back(lists | (lineOpen_ ? kLineStart : 0));
-    lineOpen_ = false;
+    filings_.push_back(lists | lineOpen_);
+    lineOpen_ = 0;
+}
+
+void RoadGrid::OpenLine(std::uint32_t id)
+{
+    lineOpen_ = kLineStart | (id == lastFiled_ + 1 ? 0 : kAfterRoadEnd);
+    lastFiled_ = id;
 }
 
 double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
@@ -191,10 +197,13 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
 
     if (finished_)
         Reopen();
-    const auto id = static_cast<std::uint32_t>(lines_.size());
-    Line& line = lines_.Append();
-    line.prev = prev;
-    line.cur = cur;
+    // A line that goes on from where the last one ended starts at that
+    // line's end record; any other begins a road of its own.
+    const bool continues = lines_.size() > 0 && SameBits(lines_[lines_.size() - 1].start, prev);
+    if (!continues)
+        lines_.Append().start = prev;
+    const auto id = static_cast<std::uint32_t>(lines_.size() - 1);
+    Line& line = lines_[id];
     line.n = static_cast<std::int32_t>(terms);
     line.exactOnly = true;
     if (bounded) {
@@ -215,24 +224,24 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
             maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(half));
         }
     }
-    lineOpen_ = true;
-    if (line.exactOnly)
-        PlaceByPieces(id);
+    const bool exactOnly = line.exactOnly;
+    const long n = line.n;
+    lines_.Append().start = cur;  // the road's end until a line continues it
+    OpenLine(id);
+    if (exactOnly)
+        PlaceByPieces(prev, cur, n);
     else
-        PlaceByGeometry(id);
+        PlaceByGeometry(prev, cur);
     if (lineOpen_)
-        filings_.push_back(kLineStart);  // filed nowhere, but counted
-    lineOpen_ = false;
+        filings_.push_back(lineOpen_);  // filed nowhere, but counted
+    lineOpen_ = 0;
     return terms;
 }
 
 // Every bin whose area the line passes through, with a margin for the
 // rounding of the pieces' ends: walks the line bin row by bin row.
-void RoadGrid::PlaceByGeometry(std::uint32_t id)
+void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
 {
-    const Line& line = lines_[id];
-    const Point& prev = line.prev;
-    const Point& cur = line.cur;
     const double margin = kPlacementMarginDegrees;
     const double latLow = Min(prev.lat, cur.lat) - margin;
     const double latHigh = Max(prev.lat, cur.lat) + margin;
@@ -296,13 +305,12 @@ void RoadGrid::PlaceByGeometry(std::uint32_t id)
 }
 
 // The exact cells of every piece: for lines the bounds do not cover.
-void RoadGrid::PlaceByPieces(std::uint32_t id)
+void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n)
 {
-    const Line& line = lines_[id];
     std::vector<std::uint64_t> keys;
     std::uint64_t previous = 0;
-    for (long j = 0; j <= line.n; ++j) {
-        const std::uint64_t key = PackKey(CellOf(PieceOf(line.prev, line.cur, line.n, j).a));
+    for (long j = 0; j <= n; ++j) {
+        const std::uint64_t key = PackKey(CellOf(PieceOf(prev, cur, n, j).a));
         if (j == 0 || key != previous)
             keys.push_back(key);
         previous = key;
@@ -344,7 +352,7 @@ void RoadGrid::Finish()
             continue;
         }
         if (word & kLineStart)
-            ++line;
+            line += word & kAfterRoadEnd ? 2 : 1;
         for (word &= kLineStart - 1; word != 0; word &= word - 1)
             members_[offsets_[base + static_cast<size_t>(__builtin_ctz(word)) + 1]++] = line;
     }
@@ -371,8 +379,11 @@ void RoadGrid::Reopen()
     std::vector<std::uint32_t>().swap(members_);
     std::sort(filed.begin(), filed.end());
     size_t next = 0;
+    lastFiled_ = UINT32_MAX;
     for (size_t line = 0; line < lines_.size(); ++line) {
-        lineOpen_ = true;
+        if (!IsLine(line))
+            continue;
+        OpenLine(static_cast<std::uint32_t>(line));
         while (next < filed.size() && (filed[next] >> 32) == line) {
             const auto cell = static_cast<std::uint32_t>(filed[next] & UINT32_MAX) / kListsPerCell;
             std::uint32_t lists = 0;
@@ -383,9 +394,9 @@ void RoadGrid::Reopen()
             File(cell, lists);
         }
         if (lineOpen_)
-            filings_.push_back(kLineStart);
+            filings_.push_back(lineOpen_);
     }
-    lineOpen_ = false;
+    lineOpen_ = 0;
     finished_ = false;
     haveCandidates_ = false;
     quickFor_ = -1.0;
@@ -413,10 +424,10 @@ void RoadGrid::RefreshCandidates(const CellKey& base)
     coverReuseSquared_ = -1.0;
 }
 
-bool RoadGrid::TestLineExactly(const Line& line, const Point& point, double proximityMetres) const
+bool RoadGrid::TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const
 {
     for (long j = 0; j <= line.n; ++j) {
-        const Segment piece = PieceOf(line.prev, line.cur, line.n, j);
+        const Segment piece = PieceOf(line.start, end, line.n, j);
         if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres)
             return true;
     }
@@ -448,16 +459,18 @@ void RoadGrid::SetThresholds(double proximityMetres)
 // scaled by the band's lower cosine, where distances bound those on the
 // sphere from below (parts outside the band lie farther than kFarMetres).
 // Thresholds are compared squared, so most lines cost no square root.
-RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& point, double proximityMetres,
-                                         bool wantBound) const
+RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, const Point& point,
+                                         double proximityMetres, bool wantBound) const
 {
+    const Point& prev = line.start;
+    const Point& cur = end;
     LineVerdict verdict;
     const double cosLow = band_.cosLow;
     const double cosHigh = band_.cosHigh;
-    const double ax = (line.prev.lat - point.lat) * kRadiansPerDegree;
-    const double aLng = (line.prev.lng - point.lng) * kRadiansPerDegree;
-    const double bx = (line.cur.lat - point.lat) * kRadiansPerDegree;
-    const double bLng = (line.cur.lng - point.lng) * kRadiansPerDegree;
+    const double ax = (prev.lat - point.lat) * kRadiansPerDegree;
+    const double aLng = (prev.lng - point.lng) * kRadiansPerDegree;
+    const double bx = (cur.lat - point.lat) * kRadiansPerDegree;
+    const double bLng = (cur.lng - point.lng) * kRadiansPerDegree;
     const long n = line.n;
     const double count = static_cast<double>(n) + 1.0;
 
@@ -481,10 +494,10 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& point, d
         const double fy = wy0 + wy * at;
         const double nearestEnd = (fx * fx + fy * fy + alongSquared) * (1.0 + 1e-9) + 1e-24;
         if (nearestEnd < coverSquared_) {
-            const double footLat = line.prev.lat + (line.cur.lat - line.prev.lat) * at;
-            const double footLng = line.prev.lng + (line.cur.lng - line.prev.lng) * at;
-            const double stepLat = std::fabs(line.cur.lat - line.prev.lat) / count + kPlacementMarginDegrees;
-            const double stepLng = std::fabs(line.cur.lng - line.prev.lng) / count + kPlacementMarginDegrees;
+            const double footLat = prev.lat + (cur.lat - prev.lat) * at;
+            const double footLng = prev.lng + (cur.lng - prev.lng) * at;
+            const double stepLat = std::fabs(cur.lat - prev.lat) / count + kPlacementMarginDegrees;
+            const double stepLng = std::fabs(cur.lng - prev.lng) / count + kPlacementMarginDegrees;
             if (footLat - stepLat > block_.latLow && footLat + stepLat < block_.latHigh &&
                 footLng - stepLng > block_.lngLow && footLng + stepLng < block_.lngHigh) {
                 verdict.covered = true;
@@ -540,7 +553,7 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& point, d
         const long j = step % 2 == 0 ? nearest + step / 2 : nearest - (step + 1) / 2;
         if (j < first || j > last)
             continue;
-        const Segment piece = PieceOf(line.prev, line.cur, n, j);
+        const Segment piece = PieceOf(prev, cur, n, j);
         if (!candidates_.Contains(CellOf(piece.a)))
             continue;
         if (band_.Holds(piece.a.lat) && band_.Holds(piece.b.lat)) {
@@ -570,11 +583,12 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& point, d
 RoadGrid::LinePlane RoadGrid::PlaneOf(size_t id) const
 {
     const Line& line = lines_[id];
+    const Point& cur = EndOf(id);
     LinePlane plane;
     plane.line = id;
-    plane.prev = line.prev;
-    const double dLat = line.cur.lat - line.prev.lat;
-    const double dLng = line.cur.lng - line.prev.lng;
+    plane.prev = line.start;
+    const double dLat = cur.lat - line.start.lat;
+    const double dLng = cur.lng - line.start.lng;
     plane.wx = dLat * kRadiansPerDegree;
     plane.wy = dLng * kRadiansPerDegree * band_.cosHigh;
     const double lengthSquared = plane.wx * plane.wx + plane.wy * plane.wy;
@@ -647,7 +661,7 @@ bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
             if (line.visit == visit_)
                 continue;
             line.visit = visit_;
-            if (TestLineExactly(line, point, proximityMetres))
+            if (TestLineExactly(line, EndOf(members_[i]), point, proximityMetres))
                 return true;
         }
     }
@@ -699,16 +713,16 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
     // to the scan, which would most often test them again.
     if (lastHit_ >= 0) {
         const auto hit = static_cast<size_t>(lastHit_);
-        const Line& last = lines_[hit];
-        const double along = (point.lat - last.prev.lat) * (last.cur.lat - last.prev.lat) +
-                             (point.lng - last.prev.lng) * (last.cur.lng - last.prev.lng) * band_.cosLow * band_.cosLow;
+        const Point& prev = lines_[hit].start;
+        const Point& cur = EndOf(hit);
+        const double along = (point.lat - prev.lat) * (cur.lat - prev.lat) +
+                             (point.lng - prev.lng) * (cur.lng - prev.lng) * band_.cosLow * band_.cosLow;
         const bool forward = along > 0.0;
         size_t order[3] = {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1};
         size_t count = 0;
         for (size_t k : {order[0], order[1], order[2]}) {
             // Neighbours only where they continue the same road.
-            if (k >= lines_.size() || (k == hit + 1 && !SameBits(lines_[k].prev, last.cur)) ||
-                (k + 1 == hit && !SameBits(lines_[k].cur, last.prev)))
+            if (!IsLine(k))
                 continue;
             order[count++] = k;
         }
@@ -765,15 +779,17 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
                     const size_t list = firstList + static_cast<size_t>(row * kBinsPerSide + column);
                     // The lines of a bin lie scattered in memory: ask for
                     // them all before the first is tested.
-                    for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i)
+                    for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
                         __builtin_prefetch(&lines_[members_[i]]);
+                        __builtin_prefetch(&EndOf(members_[i]));
+                    }
                     for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
                         const std::uint32_t id = members_[i];
                         Line& line = lines_[id];
                         if (line.visit == visit_)
                             continue;
                         line.visit = visit_;
-                        const LineVerdict verdict = TestLine(line, point, proximityMetres, true);
+                        const LineVerdict verdict = TestLine(line, EndOf(id), point, proximityMetres, true);
                         if (Covers(verdict, point)) {
                             lastHit_ = id;
                             return true;
@@ -801,7 +817,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             if (line.visit == visit_)
                 continue;
             line.visit = visit_;
-            if (TestLineExactly(line, point, proximityMetres)) {
+            if (TestLineExactly(line, EndOf(members_[i]), point, proximityMetres)) {
                 lastHit_ = members_[i];
                 return true;
             }
@@ -819,7 +835,7 @@ RoadGrid::PieceLists RoadGrid::Pieces() const
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         for (long j = 0; j <= line.n; ++j) {
-            const Segment piece = PieceOf(line.prev, line.cur, line.n, j);
+            const Segment piece = PieceOf(line.start, EndOf(i), line.n, j);
             const CellKey key = CellOf(piece.a);
             lists[{key.lat, key.lng}].push_back(piece);
         }

@@ -74,14 +74,23 @@ private:
     static constexpr int kListsPerCell = kBins + 1;
     static constexpr std::uint32_t kExactList = kBins;
 
+    // The lines are kept as their roads' vertices, each stored once: line
+    // `id` runs from record id to record id + 1. Consecutive lines that meet
+    // bit for bit share the vertex; where a road ends, a record of no line
+    // holds its last vertex. So id + 1 and id - 1 are lines exactly where
+    // they continue the road of line id.
+    static constexpr std::int32_t kNoLine = -1;
     struct Line {
-        Point prev;
-        Point cur;
-        std::int32_t n = 0;
+        Point start;
+        std::int32_t n = kNoLine;
         float halfPieceMetres = 0.0f;  // at least half of every piece's computed length
         std::uint32_t visit = 0;       // the scan that saw it last
         bool exactOnly = false;
     };
+    static_assert(sizeof(Line) <= 32, "a line record fits half a cache line");
+    bool IsLine(size_t id) const { return id < lines_.size() && lines_[id].n != kNoLine; }
+    const Point& EndOf(size_t id) const { return lines_[id + 1].start; }
+    void OpenLine(std::uint32_t id);
 
     // Which of a line's pieces a point needs, and what they tell about it.
     struct LineVerdict {
@@ -106,15 +115,16 @@ private:
     void Cosines(double lat1, double lat2, double& low, double& high, double& ratio);
     std::uint32_t CellIndex(const CellKey& key);
     void File(std::uint32_t cell, std::uint32_t lists);
-    void PlaceByGeometry(std::uint32_t line);
-    void PlaceByPieces(std::uint32_t line);
+    void PlaceByGeometry(const Point& prev, const Point& cur);
+    void PlaceByPieces(const Point& prev, const Point& cur, long n);
     void Finish();
     void Reopen();
 
     void RefreshCandidates(const CellKey& base);
     void SetThresholds(double proximityMetres);
-    LineVerdict TestLine(const Line& line, const Point& point, double proximityMetres, bool wantBound) const;
-    bool TestLineExactly(const Line& line, const Point& point, double proximityMetres) const;
+    LineVerdict TestLine(const Line& line, const Point& end, const Point& point, double proximityMetres,
+                         bool wantBound) const;
+    bool TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
     void NextVisit();
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
@@ -137,14 +147,18 @@ private:
 
     // While the map is read: the lists of each line, in line order, one
     // word per line and cell (a mask of the cell's lists, kLineStart on a
-    // line's first word), each cell change announced by kCellWord and the
-    // cell's number. Consecutive lines mostly share a cell, so this takes
-    // about a word per line. Finish turns it into offsets_ and members_.
+    // line's first word, with kAfterRoadEnd where a road's end record lies
+    // between it and the line before), each cell change announced by
+    // kCellWord and the cell's number. Consecutive lines mostly share a
+    // cell, so this takes about a word per line. Finish turns it into
+    // offsets_ and members_.
     static constexpr std::uint32_t kCellWord = 1u << 31;
     static constexpr std::uint32_t kLineStart = 1u << kListsPerCell;
+    static constexpr std::uint32_t kAfterRoadEnd = kLineStart << 1;
     BlockList<std::uint32_t, 65536> filings_;
     std::uint32_t filingCell_ = UINT32_MAX;
-    bool lineOpen_ = false;  // the current line has no word yet
+    std::uint32_t lineOpen_ = 0;  // the start bits of the current line while it has no word yet
+    std::uint32_t lastFiled_ = UINT32_MAX;  // the line filed last
     std::vector<std::uint32_t> offsets_;
     std::vector<std::uint32_t> members_;
     bool finished_ = false;
