@@ -182,8 +182,13 @@ Case RandomCase(Random& random)
     c.mapProximity = proximities[random.Below(static_cast<int>(std::size(proximities)))];
     c.trackProximity = c.mapProximity;
     const int lines = 3 + random.Below(15);
-    for (int i = 0; i < lines; ++i)
-        c.lines.push_back(RandomLine(random, place));
+    for (int i = 0; i < lines; ++i) {
+        std::vector<Point> line = RandomLine(random, place);
+        // Now and then a road goes on in a polyline of its own.
+        if (i > 0 && random.Chance(0.25))
+            line.front() = c.lines.back().back();
+        c.lines.push_back(line);
+    }
 
     // The pieces as the plain finder files them, to aim points at.
     proximity = c.mapProximity;

@@ -779,10 +779,8 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
                     const size_t list = firstList + static_cast<size_t>(row * kBinsPerSide + column);
                     // The lines of a bin lie scattered in memory: ask for
                     // them all before the first is tested.
-                    for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
+                    for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i)
                         __builtin_prefetch(&lines_[members_[i]]);
-                        __builtin_prefetch(&EndOf(members_[i]));
-                    }
                     for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
                         const std::uint32_t id = members_[i];
                         Line& line = lines_[id];
