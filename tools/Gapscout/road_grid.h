@@ -16,9 +16,9 @@
 namespace trackmap {
 
 // The finder's grid, kept in memory that grows with the map's vertices, not
-// with its road length over the proximity: each map line is stored once, with
-// its piece count, and the pieces are derived again where a track point
-// needs them. Each grid cell is split into bins on a 4 x 4 raster that list
+// with its road length over the proximity: each map vertex is stored once,
+// each line with its piece count, and the pieces are derived again where a
+// track point needs them. Each grid cell is split into bins on a 4 x 4 raster that list
 // the lines passing through them, so a track point looks only at the lines
 // near it. A point is covered exactly when some piece filed under one of its
 // four candidate cells has a SegmentDistance below the proximity; most tests
