@@ -460,7 +460,7 @@ void RoadGrid::SetThresholds(double proximityMetres)
 // sphere from below (parts outside the band lie farther than kFarMetres).
 // Thresholds are compared squared, so most lines cost no square root.
 RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, const Point& point,
-                                         double proximityMetres, bool wantBound) const
+                                         double proximityMetres) const
 {
     const Point& prev = line.start;
     const Point& cur = end;
@@ -525,11 +525,8 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, con
     const double skip = shrink > 0.0 ? farEnough / shrink : HUGE_VAL;  // radians
     const double skipSquared = skip * skip;
     if (toLineSquared >= skipSquared) {
-        if (wantBound)
-            verdict.boundMetres = SegmentLowerBound(
-                Min(std::sqrt(toLineSquared) * shrink - kAbsoluteSlackMetres, LatitudeBand::kFarMetres), half);
-        else
-            verdict.boundMetres = proximityMetres;
+        verdict.boundMetres = SegmentLowerBound(
+            Min(std::sqrt(toLineSquared) * shrink - kAbsoluteSlackMetres, LatitudeBand::kFarMetres), half);
         return verdict;
     }
     verdict.boundMetres = -HUGE_VAL;
@@ -787,7 +784,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
                         if (line.visit == visit_)
                             continue;
                         line.visit = visit_;
-                        const LineVerdict verdict = TestLine(line, EndOf(id), point, proximityMetres, true);
+                        const LineVerdict verdict = TestLine(line, EndOf(id), point, proximityMetres);
                         if (Covers(verdict, point)) {
                             lastHit_ = id;
                             return true;

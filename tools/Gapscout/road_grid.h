@@ -122,8 +122,7 @@ private:
 
     void RefreshCandidates(const CellKey& base);
     void SetThresholds(double proximityMetres);
-    LineVerdict TestLine(const Line& line, const Point& end, const Point& point, double proximityMetres,
-                         bool wantBound) const;
+    LineVerdict TestLine(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
     bool TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
     void NextVisit();
     bool ScanExactly(const Point& point, double proximityMetres);
