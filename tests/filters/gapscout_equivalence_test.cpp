@@ -337,6 +337,24 @@ TEST_F(GapscoutEquivalenceTest, PointsOnCellBoundariesAndOddValues)
     }
 }
 
+// A road across the longitude from which the tail is only measured exactly,
+// with detours off it: lead-ins trimmed on both sides of that edge.
+TEST_F(GapscoutEquivalenceTest, TailsWhereTheBoundsStopServing)
+{
+    Case c;
+    c.lines = {{{20.0, 999998.99}, {20.0, 999999.01}}};
+    double time = 1.0;
+    for (double lng = 999998.992; lng < 999999.008; lng += 0.00009) {
+        const bool detour = std::fmod(lng * 1e4, 40.0) < 4.0;
+        c.track.push_back({{detour ? 20.003 : 20.00005, lng}, time++, false});
+    }
+    for (double tailValue : {60.0, 35.0, 0.0}) {
+        c.mapProximity = c.trackProximity = 15.0;
+        c.tail = tailValue;
+        ExpectSameOutput(c, "tail " + std::to_string(tailValue));
+    }
+}
+
 // The benchmark's towns: streets, highways and the loops the map leaves out.
 TEST_F(GapscoutEquivalenceTest, SyntheticTowns)
 {

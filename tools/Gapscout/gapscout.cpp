@@ -1,5 +1,6 @@
 #include "gapscout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -63,42 +64,6 @@ void CGapscout::AddPoint(const Point& cur)
     lastPoint = cur;
 }
 
-// GreatCircleDistance (a, p) > tail, settled by the distance bounds where
-// they can: squared angles against thresholds derived once per tail and band.
-bool CGapscout::FartherThanTail(const Point& a, const Point& p)
-{
-    if (std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kBoundedLongitude &&
-        std::fabs(a.lng) <= kBoundedLongitude) {
-        if (!trackBandValid || !(std::fabs(p.lat - trackBand.reference) <= LatitudeBand::kCentreDegrees)) {
-            trackBand = LatitudeBand::Around(p.lat);
-            trackBandValid = true;
-            thresholdsTail = HUGE_VAL;
-        }
-        const double dLat = (a.lat - p.lat) * kRadiansPerDegree;
-        const double dLng = (a.lng - p.lng) * kRadiansPerDegree;
-        if (trackBand.Holds(a.lat) && std::fabs(dLat) <= kNearRadians && std::fabs(dLng) <= kNearRadians) {
-            if (!(thresholdsTail == tail)) {
-                thresholdsTail = tail;
-                // Beyond: DistanceLowerBound > tail (a distance is never
-                // negative). Within: DistanceUpperBound <= tail.
-                const double shrink = ShrinkFactor(kNearRadians) * kMetresPerRadian * (1.0 - kRelativeSlack);
-                const double beyond = (tail + kAbsoluteSlackMetres) / shrink;
-                tailBeyondSquared = tail < 0 ? -1.0 : beyond * beyond;
-                const double within = (tail - kAbsoluteSlackMetres) / (kMetresPerRadian * (1.0 + kRelativeSlack));
-                const double inside = within > 0.0 ? within / (1.0 + within * within / 7.0 + 1e-15) : -1.0;
-                tailWithinSquared = inside > 0.0 ? inside * inside : -1.0;
-            }
-            const double lngLow = dLng * trackBand.cosLow;
-            if (dLat * dLat + lngLow * lngLow > tailBeyondSquared)
-                return true;
-            const double lngHigh = dLng * trackBand.cosHigh;
-            if (dLat * dLat + lngHigh * lngHigh < tailWithinSquared)
-                return false;
-        }
-    }
-    return GreatCircleDistance(a, p) > tail;
-}
-
 void CGapscout::HandOnStretch()
 {
     output->BeginTrack(0, "", 0.0);
@@ -106,6 +71,36 @@ void CGapscout::HandOnStretch()
         output->AddPoint(point, time);
     buffer.clear();
     inNewStretch = false;
+}
+
+// Trims the lead-in from its oldest end, stopping at the first point within
+// the tail. How many points go changes from point to point, so a loop that
+// judged them one by one would mispredict its end about every other point:
+// the bounds judge a few at once, and only their count steers.
+void CGapscout::TrimLeadIn(const Point& p)
+{
+    const bool bounded = tailTest.Prepare(p, tail);
+    while (!buffer.empty()) {
+        const std::size_t count = std::min(buffer.size(), kTrimBatch);
+        unsigned beyond = 0;
+        unsigned within = 0;
+        if (bounded) {
+            for (std::size_t i = 0; i < kTrimBatch; ++i) {
+                const TailTest::Verdict verdict = tailTest.Classify(buffer[i < count ? i : count - 1].first, p);
+                beyond |= static_cast<unsigned>(verdict.beyond) << i;
+                within |= static_cast<unsigned>(verdict.within) << i;
+            }
+        }
+        const auto gone = static_cast<std::size_t>(__builtin_ctz(~(beyond & ((1u << count) - 1))));
+        buffer.pop_front(gone);
+        if (gone == count)
+            continue;
+        if (within >> gone & 1u)
+            return;
+        if (!(GreatCircleDistance(buffer.front().first, p) > tail))
+            return;
+        buffer.pop_front(1);
+    }
 }
 
 void CGapscout::BeginTrack(int, const char*, double)
@@ -126,13 +121,10 @@ void CGapscout::AddPoint(const Point& p, double t)
     } else if (inNewStretch) {
         // The covered point that closes a stretch is not part of it: it
         // starts the next lead-in.
-        if (FartherThanTail(lastPoint, p))
+        if (tailTest.Farther(lastPoint, p, tail))
             HandOnStretch();
     } else {
-        // Trim the lead-in from its oldest end, stopping at the first point
-        // within the tail.
-        while (!buffer.empty() && FartherThanTail(buffer.front().first, p))
-            buffer.pop_front();
+        TrimLeadIn(p);
     }
     buffer.emplace_back(p, t);
 }

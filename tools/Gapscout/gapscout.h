@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "point_queue.h"
 #include "road_grid.h"
+#include "tail_test.h"
 #include "trackmap/acceptors.h"
 
 namespace trackmap {
@@ -56,13 +58,11 @@ public:
     double tail = 0.0;
 
 private:
-    // Where the distance bounds serve the tail tests.
-    static constexpr double kBoundedLatitude = 89.0;
-    static constexpr double kBoundedLongitude = 1e6;
-    static constexpr double kNearRadians = 1e-3;
+    // Judged together by TrimLeadIn.
+    static constexpr std::size_t kTrimBatch = 2;
 
     void HandOnStretch();
-    bool FartherThanTail(const Point& a, const Point& p);
+    void TrimLeadIn(const Point& p);
 
     bool inLine = false;    // a polyline is open: its vertices are filed
     bool havePrev = false;  // and lastPoint holds its previous vertex
@@ -70,13 +70,9 @@ private:
     // Map side: the previous vertex. Track side: the last uncovered point.
     Point lastPoint;
     ITrackAcceptor* output;
-    PointQueue buffer;                            // points held back, oldest first
-    bool inNewStretch = false;                    // the buffer holds a stretch not yet handed on
-    LatitudeBand trackBand;                       // around the last track point, for the tail tests
-    bool trackBandValid = false;
-    double thresholdsTail = HUGE_VAL;             // the tail the two thresholds are for
-    double tailBeyondSquared = 0.0;
-    double tailWithinSquared = 0.0;
+    PointQueue buffer;          // points held back, oldest first
+    bool inNewStretch = false;  // the buffer holds a stretch not yet handed on
+    TailTest tailTest;
 };
 
 }  // namespace trackmap

@@ -16,10 +16,13 @@ public:
     using Item = std::pair<Point, double>;
 
     bool empty() const { return front_ == items_.size(); }
+    std::size_t size() const { return items_.size() - front_; }
     const Item& front() const { return items_[front_]; }
-    void pop_front()
+    const Item& operator[](std::size_t i) const { return items_[front_ + i]; }
+    void pop_front(std::size_t count = 1)
     {
-        if (++front_ == items_.size())
+        front_ += count;
+        if (front_ == items_.size())
             clear();
     }
     void emplace_back(const Point& point, double time)

@@ -184,12 +184,12 @@ private:
         {
             const double ax = (prev.lat - point.lat) * kRadiansPerDegree;
             const double ay = (prev.lng - point.lng) * kRadiansPerDegree * cosHigh;
-            double at = -(ax * wx + ay * wy) * inverseLengthSquared;
-            double along = alongSquared;
-            if (!(at > 0.0 && at < 1.0)) {
-                at = at > 0.0 ? 1.0 : 0.0;
-                along = 0.0;
-            }
+            // The foot clamped to the line, without a branch: whether it
+            // falls inside changes from point to point.
+            const double unclamped = -(ax * wx + ay * wy) * inverseLengthSquared;
+            const double above = unclamped > 0.0 ? unclamped : 0.0;
+            const double at = above < 1.0 ? above : 1.0;
+            const double along = unclamped > 0.0 && unclamped < 1.0 ? alongSquared : 0.0;
             const double fx = ax + wx * at;
             const double fy = ay + wy * at;
             const double footLat = prev.lat + dLat * at;
