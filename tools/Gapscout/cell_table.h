@@ -6,9 +6,11 @@
 namespace trackmap {
 
 // Cell keys (latitude cell in the high half, longitude cell in the low half)
-// to dense cell numbers: open addressing with linear probing, at most half
-// full. Lookups of the grid's cells dominate, and std::unordered_map pays a
-// division and a pointer chase for each.
+// to dense cell numbers, given in the order the keys are added: open
+// addressing with linear probing, at most half full. Lookups of the grid's
+// cells dominate, and std::unordered_map pays a division and a pointer chase
+// for each. A slot holds only the cell number, the key is compared through
+// the keys in number order, which the grid needs anyway: four bytes a slot.
 class CellTable {
 public:
     static constexpr std::uint32_t kAbsent = UINT32_MAX;
@@ -18,11 +20,9 @@ public:
         if (slots_.empty())
             return kAbsent;
         for (size_t i = Slot(key);; i = (i + 1) & mask_) {
-            const Entry& entry = slots_[i];
-            if (entry.value == kAbsent)
-                return kAbsent;
-            if (entry.key == key)
-                return entry.value;
+            const std::uint32_t number = slots_[i];
+            if (number == kAbsent || keys_[number] == key)
+                return number;
         }
     }
 
@@ -37,41 +37,37 @@ public:
         return recent.value;
     }
 
-    // The number of `key`, which becomes `next` when the table lacks it.
-    // Through the cache too, which may know the key as absent: a map's lines
-    // run on through the same cells.
-    std::uint32_t FindOrAdd(std::uint64_t key, std::uint32_t next, bool& added)
+    // The number of `key`, added as the next number when the table lacks
+    // it. Through the cache too, which may know the key as absent: a map's
+    // lines run on through the same cells.
+    std::uint32_t FindOrAdd(std::uint64_t key)
     {
         Recent& recent = recent_[RecentSlot(key)];
-        added = false;
         if (recent.valid && recent.key == key && recent.value != kAbsent)
             return recent.value;
-        recent = {key, Insert(key, next, added), true};
+        recent = {key, Insert(key), true};
         return recent.value;
     }
 
+    std::uint32_t size() const { return static_cast<std::uint32_t>(keys_.size()); }
+    std::uint64_t KeyOf(std::uint32_t number) const { return keys_[number]; }
+
 private:
-    std::uint32_t Insert(std::uint64_t key, std::uint32_t next, bool& added)
+    std::uint32_t Insert(std::uint64_t key)
     {
-        if ((count_ + 1) * 2 > slots_.size())
+        if ((keys_.size() + 1) * 2 > slots_.size())
             Grow();
         for (size_t i = Slot(key);; i = (i + 1) & mask_) {
-            Entry& entry = slots_[i];
-            if (entry.value == kAbsent) {
-                entry = {key, next};
-                ++count_;
-                added = true;
-                return next;
+            std::uint32_t& number = slots_[i];
+            if (number == kAbsent) {
+                number = static_cast<std::uint32_t>(keys_.size());
+                keys_.push_back(key);
+                return number;
             }
-            if (entry.key == key)
-                return entry.value;
+            if (keys_[number] == key)
+                return number;
         }
     }
-
-    struct Entry {
-        std::uint64_t key = 0;
-        std::uint32_t value = kAbsent;
-    };
 
     struct Recent {
         std::uint64_t key = 0;
@@ -89,26 +85,25 @@ private:
 
     void Grow()
     {
-        std::vector<Entry> old;
-        old.swap(slots_);
-        const size_t size = old.empty() ? 1024 : old.size() * 2;
-        slots_.assign(size, Entry{});
+        const size_t size = slots_.empty() ? 1024 : slots_.size() * 2;
+        slots_.assign(size, kAbsent);
         mask_ = size - 1;
         shift_ = 64;
         for (size_t s = size; s > 1; s >>= 1)
             --shift_;
-        count_ = 0;
-        bool added = false;
-        for (const Entry& entry : old)
-            if (entry.value != kAbsent)
-                Insert(entry.key, entry.value, added);
+        for (std::uint32_t number = 0; number < keys_.size(); ++number) {
+            size_t i = Slot(keys_[number]);
+            while (slots_[i] != kAbsent)
+                i = (i + 1) & mask_;
+            slots_[i] = number;
+        }
     }
 
-    std::vector<Entry> slots_;
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t> keys_;  // by cell number
     Recent recent_[1u << (2 * kRecentBits)];
     size_t mask_ = 0;
     int shift_ = 64;
-    size_t count_ = 0;
 };
 
 }  // namespace trackmap

@@ -1,6 +1,7 @@
 #include "road_grid.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 
@@ -64,6 +65,12 @@ std::uint64_t PackKey(const CellKey& key)
            static_cast<std::uint32_t>(key.lng);
 }
 
+CellKey UnpackKey(std::uint64_t key)
+{
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
+}
+
 // Bounds on the cosine of every latitude between the two.
 void CosineRange(double lat1, double lat2, double& low, double& high)
 {
@@ -92,25 +99,11 @@ void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, doub
     ratio = buildRatio_;
 }
 
-namespace {
-
-// Kept apart so that the usual case, the cell of the last line, stays inline.
-std::uint32_t FindOrAddCell(CellTable& table, std::vector<CellKey>& keys, const CellKey& key)
-{
-    bool added = false;
-    const std::uint32_t index = table.FindOrAdd(PackKey(key), static_cast<std::uint32_t>(keys.size()), added);
-    if (added)
-        keys.push_back(key);
-    return index;
-}
-
-}  // namespace
-
 std::uint32_t RoadGrid::CellIndex(const CellKey& key)
 {
     if (lastIndex_ != UINT32_MAX && key == lastKey_)
         return lastIndex_;
-    lastIndex_ = FindOrAddCell(cellIndex_, cellKeys_, key);
+    lastIndex_ = cellIndex_.FindOrAdd(PackKey(key));
     lastKey_ = key;
     return lastIndex_;
 }
@@ -205,7 +198,7 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
     const auto id = static_cast<std::uint32_t>(lines_.size() - 1);
     Line& line = lines_[id];
     line.n = static_cast<std::int32_t>(terms);
-    line.exactOnly = true;
+    line.halfPieceMetres = kExactOnly;
     if (bounded) {
         // Each piece spans 1 / count of the line in degrees, to within the
         // rounding of the division points (`slack` radians either way).
@@ -217,14 +210,13 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
         const double shortest = Max(step - slack, 0.0) * lowFactor - kAbsoluteSlackMetres;
         const bool zeroLength = SameBits(prev, cur);
         if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
-            line.exactOnly = false;
             // Rounded to float from a little above, so never below.
             const float half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
             line.halfPieceMetres = half;
             maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(half));
         }
     }
-    const bool exactOnly = line.exactOnly;
+    const bool exactOnly = line.ExactOnly();
     const long n = line.n;
     lines_.Append().start = cur;  // the road's end until a line continues it
     OpenLine(id);
@@ -317,11 +309,8 @@ void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n)
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (const std::uint64_t key : keys) {
-        const CellKey cell{static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
-                           static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
-        File(CellIndex(cell), 1u << kExactList);
-    }
+    for (const std::uint64_t key : keys)
+        File(CellIndex(UnpackKey(key)), 1u << kExactList);
 }
 
 void RoadGrid::Finish()
@@ -329,7 +318,7 @@ void RoadGrid::Finish()
     // Counted into offsets_[list + 2], summed so that offsets_[list + 1]
     // is where the list begins, then moved on by the filling to where it
     // ends, which is where the next begins.
-    const size_t lists = cellKeys_.size() * kListsPerCell;
+    const size_t lists = static_cast<size_t>(cellIndex_.size()) * kListsPerCell;
     offsets_.assign(lists + 2, 0);
     size_t base = 0;
     for (size_t i = 0; i < filings_.size(); ++i) {
@@ -636,32 +625,32 @@ void RoadGrid::RememberCover(double nearestEndSquared, const Point& point)
     }
 }
 
-// Starts a new mark for the lines tested for one point.
-void RoadGrid::NextVisit()
+// Starts the marks of a new search; old marks never match again.
+void RoadGrid::TestedLines::Next()
 {
-    if (++visit_ == 0) {
-        for (size_t i = 0; i < lines_.size(); ++i)
-            lines_[i].visit = 0;
-        visit_ = 1;
+    if (++search == 0) {
+        std::fill(std::begin(marks), std::end(marks), 0);
+        search = 1;
     }
 }
 
+// Every line of the candidate cells, each once: a line of many pieces may be
+// filed in all of a cell's bins, and each test measures all its pieces.
 bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
 {
-    NextVisit();
+    exactScan_.clear();
     for (const std::int64_t cell : candidates_.cells) {
         if (cell < 0)
             continue;
         const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
-        for (std::uint32_t i = offsets_[firstList]; i < offsets_[firstList + kListsPerCell]; ++i) {
-            Line& line = lines_[members_[i]];
-            if (line.visit == visit_)
-                continue;
-            line.visit = visit_;
-            if (TestLineExactly(line, EndOf(members_[i]), point, proximityMetres))
-                return true;
-        }
+        exactScan_.insert(exactScan_.end(), members_.begin() + offsets_[firstList],
+                          members_.begin() + offsets_[firstList + kListsPerCell]);
     }
+    std::sort(exactScan_.begin(), exactScan_.end());
+    exactScan_.erase(std::unique(exactScan_.begin(), exactScan_.end()), exactScan_.end());
+    for (const std::uint32_t id : exactScan_)
+        if (TestLineExactly(lines_[id], EndOf(id), point, proximityMetres))
+            return true;
     return false;
 }
 
@@ -725,7 +714,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         }
         for (size_t i = 0; i < count; ++i) {
             const size_t k = order[i];
-            if (lines_[k].exactOnly)
+            if (lines_[k].ExactOnly())
                 continue;
             const double nearestEnd = PlaneFor(k).NearestEndSquared(point, band_.cosHigh, block_);
             if (nearestEnd < coverSquared_) {
@@ -739,7 +728,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
     // Every line with a bin within reach of the point. A piece filed in a
     // bin outside that box has its first end, and so all of it but one
     // piece length, farther than reach.
-    NextVisit();
+    tested_.Next();
     const double spanLat = (reach + kAbsoluteSlackMetres) /
                            (kMetresPerRadian * (1.0 - kRelativeSlack) * ShrinkFactor(2.0 * reach / kMetresPerRadian)) /
                            kRadiansPerDegree;
@@ -761,7 +750,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             const std::int64_t cell = candidates_.cells[c];
             if (cell < 0)
                 continue;
-            const CellKey key = cellKeys_[static_cast<size_t>(cell)];
+            const CellKey key = UnpackKey(cellIndex_.KeyOf(static_cast<std::uint32_t>(cell)));
             const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
             BinBox box;
             if (!BinRange(key.lat, point.lat - latDegrees - margin, point.lat + latDegrees + margin, kBinsPerSide,
@@ -780,11 +769,9 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
                         __builtin_prefetch(&lines_[members_[i]]);
                     for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i) {
                         const std::uint32_t id = members_[i];
-                        Line& line = lines_[id];
-                        if (line.visit == visit_)
+                        if (!tested_.Insert(id))
                             continue;
-                        line.visit = visit_;
-                        const LineVerdict verdict = TestLine(line, EndOf(id), point, proximityMetres);
+                        const LineVerdict verdict = TestLine(lines_[id], EndOf(id), point, proximityMetres);
                         if (Covers(verdict, point)) {
                             lastHit_ = id;
                             return true;
@@ -808,12 +795,11 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             continue;
         const size_t exact = static_cast<size_t>(cell) * kListsPerCell + kExactList;
         for (std::uint32_t i = offsets_[exact]; i < offsets_[exact + 1]; ++i) {
-            Line& line = lines_[members_[i]];
-            if (line.visit == visit_)
+            const std::uint32_t id = members_[i];
+            if (!tested_.Insert(id))
                 continue;
-            line.visit = visit_;
-            if (TestLineExactly(line, EndOf(members_[i]), point, proximityMetres)) {
-                lastHit_ = members_[i];
+            if (TestLineExactly(lines_[id], EndOf(id), point, proximityMetres)) {
+                lastHit_ = id;
                 return true;
             }
             nearest = -HUGE_VAL;

@@ -83,11 +83,13 @@ private:
     struct Line {
         Point start;
         std::int32_t n = kNoLine;
-        float halfPieceMetres = 0.0f;  // at least half of every piece's computed length
-        std::uint32_t visit = 0;       // the scan that saw it last
-        bool exactOnly = false;
+        // At least half of every piece's computed length; kExactOnly for a
+        // line whose pieces are always measured exactly.
+        float halfPieceMetres = 0.0f;
+        bool ExactOnly() const { return halfPieceMetres < 0.0f; }
     };
-    static_assert(sizeof(Line) <= 32, "a line record fits half a cache line");
+    static constexpr float kExactOnly = -1.0f;
+    static_assert(sizeof(Line) <= 24, "a million lines take 24 MB");
     bool IsLine(size_t id) const { return id < lines_.size() && lines_[id].n != kNoLine; }
     const Point& EndOf(size_t id) const { return lines_[id + 1].start; }
     void OpenLine(std::uint32_t id);
@@ -124,7 +126,6 @@ private:
     void SetThresholds(double proximityMetres);
     LineVerdict TestLine(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
     bool TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
-    void NextVisit();
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
     void RememberCover(double nearestEndSquared, const Point& point);
@@ -133,7 +134,6 @@ private:
     bool Search(const Point& point, double proximityMetres, bool quickTried);
 
     BlockList<Line> lines_;
-    std::vector<CellKey> cellKeys_;
     CellTable cellIndex_;
     CellKey lastKey_{};
     std::uint32_t lastIndex_ = UINT32_MAX;
@@ -242,7 +242,28 @@ private:
     bool haveCandidates_ = false;
     LatitudeBand band_;
     bool bandValid_ = false;
-    std::uint32_t visit_ = 0;
+    // The lines a search has tested, so that a line filed in several of
+    // the bins it scans is tested once: each at the slot of its id's low
+    // bits, marked with the search. A line that lost its slot to another is
+    // tested again, with the same verdict.
+    struct TestedLines {
+        static constexpr std::uint32_t kSlots = 64;
+        std::uint64_t marks[kSlots] = {};
+        std::uint32_t search = 0;
+        void Next();
+        // False when `id` was tested in this search already.
+        bool Insert(std::uint32_t id)
+        {
+            const std::uint64_t mark = static_cast<std::uint64_t>(search) << 32 | id;
+            std::uint64_t& slot = marks[id % kSlots];
+            if (slot == mark)
+                return false;
+            slot = mark;
+            return true;
+        }
+    };
+    TestedLines tested_;
+    std::vector<std::uint32_t> exactScan_;  // the lines ScanExactly tests, each once
     std::int64_t lastHit_ = -1;
     Point clearAnchor_;
     double clearMetres_ = -1.0;  // no piece of the candidates is nearer to the anchor than this
