@@ -54,8 +54,8 @@ bool BinRange(std::int32_t cell, double low, double high, int bins, int& first, 
     const double to = (high - origin) * perDegree;
     if (!(to >= 0.0) || !(from < bins))
         return false;
-    first = from < 0.0 ? 0 : static_cast<int>(from);
-    last = to >= bins ? bins - 1 : static_cast<int>(to);
+    first = static_cast<int>(Max(from, 0.0));
+    last = static_cast<int>(Min(to, bins - 1.0));
     return true;
 }
 
@@ -99,13 +99,18 @@ void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, doub
     ratio = buildRatio_;
 }
 
-std::uint32_t RoadGrid::CellIndex(const CellKey& key)
+// The usual case, the cell of the line before, is kept inline.
+inline std::uint32_t RoadGrid::CellIndex(const CellKey& key)
 {
-    if (lastIndex_ != UINT32_MAX && key == lastKey_)
-        return lastIndex_;
+    if (key != lastKey_)
+        NewCellIndex(key);
+    return lastIndex_;
+}
+
+void RoadGrid::NewCellIndex(const CellKey& key)
+{
     lastIndex_ = cellIndex_.FindOrAdd(PackKey(key));
     lastKey_ = key;
-    return lastIndex_;
 }
 
 void RoadGrid::File(std::uint32_t cell, std::uint32_t lists)
@@ -117,6 +122,19 @@ void RoadGrid::File(std::uint32_t cell, std::uint32_t lists)
     }
     filings_.push_back(lists | lineOpen_);
     lineOpen_ = 0;
+}
+
+// The bins of rows [rowFirst, rowLast] and columns [columnFirst,
+// columnLast] of a cell: the columns' run copied into each row by one
+// multiplication, whose copies cannot carry into each other.
+std::uint32_t RoadGrid::BinBlock(int rowFirst, int rowLast, int columnFirst, int columnLast)
+{
+    constexpr std::uint32_t kFirstColumnOfEachRow = 0x1111;
+    static_assert(kBinsPerSide == 4, "one bit per row in kFirstColumnOfEachRow");
+    const std::uint32_t columns = ((2u << (columnLast - columnFirst)) - 1) << columnFirst;
+    const std::uint32_t rows = kFirstColumnOfEachRow >> (kBinsPerSide * (kBinsPerSide - 1 - (rowLast - rowFirst)))
+                                                          << (kBinsPerSide * rowFirst);
+    return columns * rows;
 }
 
 void RoadGrid::OpenLine(std::uint32_t id)
@@ -231,7 +249,8 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
 }
 
 // Every bin whose area the line passes through, with a margin for the
-// rounding of the pieces' ends: walks the line bin row by bin row.
+// rounding of the pieces' ends: walks the line bin row by bin row, and files
+// each cell once with all its bins.
 void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
 {
     const double margin = kPlacementMarginDegrees;
@@ -250,19 +269,25 @@ void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
     if (firstRow == lastRow && westColumn == TruncatedCell(lngHighest * kCellsPerDegree)) {
         int rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
         if (BinRange(firstRow, latLow, latHigh, kBinsPerSide, rowFirst, rowLast) &&
-            BinRange(westColumn, lngLowest, lngHighest, kBinsPerSide, columnFirst, columnLast)) {
-            const std::uint32_t row = ((2u << (columnLast - columnFirst)) - 1) << columnFirst;
-            std::uint32_t lists = 0;
-            for (int binRow = rowFirst; binRow <= rowLast; ++binRow)
-                lists |= row << (binRow * kBinsPerSide);
-            File(CellIndex({firstRow, westColumn}), lists);
-        }
+            BinRange(westColumn, lngLowest, lngHighest, kBinsPerSide, columnFirst, columnLast))
+            File(CellIndex({firstRow, westColumn}), BinBlock(rowFirst, rowLast, columnFirst, columnLast));
         return;
     }
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const double rowLow = CellLow(row);
         const double binHeight = CellWidth(row) / kBinsPerSide;
+        // Where the line runs in each bin row of the cell row.
+        struct Band {
+            double lngLow, lngHigh;
+            std::int32_t firstColumn, lastColumn;  // none when first > last
+        };
+        Band bands[kBinsPerSide];
+        std::int32_t rowFirstColumn = std::numeric_limits<std::int32_t>::max();
+        std::int32_t rowLastColumn = std::numeric_limits<std::int32_t>::min();
         for (int binRow = 0; binRow < kBinsPerSide; ++binRow) {
+            Band& band = bands[binRow];
+            band.firstColumn = 1;
+            band.lastColumn = 0;
             const double bandLow = Max(rowLow + binRow * binHeight - margin, latLow);
             const double bandHigh = Min(rowLow + (binRow + 1) * binHeight + margin, latHigh);
             if (bandLow > bandHigh)
@@ -281,17 +306,25 @@ void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
             }
             const double lngA = prev.lng + dLng * from;
             const double lngB = prev.lng + dLng * to;
-            const double lngLow = Min(lngA, lngB) - margin;
-            const double lngHigh = Max(lngA, lngB) + margin;
-            const std::int32_t firstColumn = TruncatedCell(lngLow * kCellsPerDegree);
-            const std::int32_t lastColumn = TruncatedCell(lngHigh * kCellsPerDegree);
-            for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
+            band.lngLow = Min(lngA, lngB) - margin;
+            band.lngHigh = Max(lngA, lngB) + margin;
+            band.firstColumn = TruncatedCell(band.lngLow * kCellsPerDegree);
+            band.lastColumn = TruncatedCell(band.lngHigh * kCellsPerDegree);
+            rowFirstColumn = std::min(rowFirstColumn, band.firstColumn);
+            rowLastColumn = std::max(rowLastColumn, band.lastColumn);
+        }
+        for (std::int32_t column = rowFirstColumn; column <= rowLastColumn; ++column) {
+            std::uint32_t lists = 0;
+            for (int binRow = 0; binRow < kBinsPerSide; ++binRow) {
+                const Band& band = bands[binRow];
                 int first = 0;
                 int last = 0;
-                if (!BinRange(column, lngLow, lngHigh, kBinsPerSide, first, last))
-                    continue;
-                File(CellIndex({row, column}), ((2u << (last - first)) - 1) << (binRow * kBinsPerSide + first));
+                if (column >= band.firstColumn && column <= band.lastColumn &&
+                    BinRange(column, band.lngLow, band.lngHigh, kBinsPerSide, first, last))
+                    lists |= BinBlock(binRow, binRow, first, last);
             }
+            if (lists != 0)
+                File(CellIndex({row, column}), lists);
         }
     }
 }

@@ -116,6 +116,8 @@ private:
 
     void Cosines(double lat1, double lat2, double& low, double& high, double& ratio);
     std::uint32_t CellIndex(const CellKey& key);
+    void NewCellIndex(const CellKey& key);
+    static std::uint32_t BinBlock(int rowFirst, int rowLast, int columnFirst, int columnLast);
     void File(std::uint32_t cell, std::uint32_t lists);
     void PlaceByGeometry(const Point& prev, const Point& cur);
     void PlaceByPieces(const Point& prev, const Point& cur, long n);
@@ -135,8 +137,9 @@ private:
 
     BlockList<Line> lines_;
     CellTable cellIndex_;
-    CellKey lastKey_{};
-    std::uint32_t lastIndex_ = UINT32_MAX;
+    // The cell looked up last; no cell has the latitude number it starts with.
+    CellKey lastKey_{std::numeric_limits<std::int32_t>::max(), 0};
+    std::uint32_t lastIndex_ = CellTable::kAbsent;
     double maxHalfPieceMetres_ = 0.0;
     double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
     double termsPerMetre_ = 0.0;
