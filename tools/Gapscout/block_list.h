@@ -37,6 +37,14 @@ public:
         blocks_.clear();
         blocks_.shrink_to_fit();
         size_ = 0;
+        released_ = 0;
+    }
+    // Frees the blocks that hold only elements before `i`, for a reader
+    // that goes through the list once: they may no longer be read.
+    void ReleaseBefore(std::size_t i)
+    {
+        for (; released_ < i / kBlock; ++released_)
+            blocks_[released_].reset();
     }
 
 private:
@@ -45,6 +53,7 @@ private:
     };
     std::vector<std::unique_ptr<Slot[]>> blocks_;
     std::size_t size_ = 0;
+    std::size_t released_ = 0;  // blocks freed from the front
 };
 
 }  // namespace trackmap

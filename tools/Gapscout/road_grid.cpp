@@ -366,8 +366,12 @@ void RoadGrid::Finish()
     for (size_t i = 2; i < offsets_.size(); ++i)
         offsets_[i] += offsets_[i - 1];
     members_.resize(offsets_.back());
+    // The filings are read for the last time: each block goes as soon as
+    // it is read, while the members take their place.
     std::uint32_t line = UINT32_MAX;
     for (size_t i = 0; i < filings_.size(); ++i) {
+        if (i % kFilingBlock == 0)
+            filings_.ReleaseBefore(i);
         std::uint32_t word = filings_[i];
         if (word == kCellWord) {
             base = static_cast<size_t>(filings_[++i]) * kListsPerCell;
@@ -398,7 +402,7 @@ void RoadGrid::Reopen()
         for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i)
             filed.push_back(static_cast<std::uint64_t>(members_[i]) << 32 | list);
     std::vector<std::uint32_t>().swap(offsets_);
-    std::vector<std::uint32_t>().swap(members_);
+    decltype(members_)().swap(members_);
     std::sort(filed.begin(), filed.end());
     size_t next = 0;
     lastFiled_ = UINT32_MAX;

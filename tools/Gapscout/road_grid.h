@@ -12,6 +12,7 @@
 #include "cell_table.h"
 #include "distance_bounds.h"
 #include "road_pieces.h"
+#include "uninitialized_allocator.h"
 
 namespace trackmap {
 
@@ -157,12 +158,13 @@ private:
     static constexpr std::uint32_t kCellWord = 1u << 31;
     static constexpr std::uint32_t kLineStart = 1u << kListsPerCell;
     static constexpr std::uint32_t kAfterRoadEnd = kLineStart << 1;
-    BlockList<std::uint32_t, 65536> filings_;
+    static constexpr size_t kFilingBlock = 65536;
+    BlockList<std::uint32_t, kFilingBlock> filings_;
     std::uint32_t filingCell_ = UINT32_MAX;
     std::uint32_t lineOpen_ = 0;  // the start bits of the current line while it has no word yet
     std::uint32_t lastFiled_ = UINT32_MAX;  // the line filed last
     std::vector<std::uint32_t> offsets_;
-    std::vector<std::uint32_t> members_;
+    std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>> members_;
     bool finished_ = false;
 
     // What the last points left behind.
