@@ -102,14 +102,15 @@ void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, doub
 // The usual case, the cell of the line before, is kept inline.
 inline std::uint32_t RoadGrid::CellIndex(const CellKey& key)
 {
-    if (key != lastKey_)
-        NewCellIndex(key);
+    const std::uint64_t packed = PackKey(key);
+    if (packed != lastKey_)
+        NewCellIndex(packed);
     return lastIndex_;
 }
 
-void RoadGrid::NewCellIndex(const CellKey& key)
+void RoadGrid::NewCellIndex(std::uint64_t key)
 {
-    lastIndex_ = cellIndex_.FindOrAdd(PackKey(key));
+    lastIndex_ = cellIndex_.FindOrAdd(key);
     lastKey_ = key;
 }
 

@@ -117,7 +117,7 @@ private:
 
     void Cosines(double lat1, double lat2, double& low, double& high, double& ratio);
     std::uint32_t CellIndex(const CellKey& key);
-    void NewCellIndex(const CellKey& key);
+    void NewCellIndex(std::uint64_t key);
     static std::uint32_t BinBlock(int rowFirst, int rowLast, int columnFirst, int columnLast);
     void File(std::uint32_t cell, std::uint32_t lists);
     void PlaceByGeometry(const Point& prev, const Point& cur);
@@ -138,8 +138,9 @@ private:
 
     BlockList<Line> lines_;
     CellTable cellIndex_;
-    // The cell looked up last; no cell has the latitude number it starts with.
-    CellKey lastKey_{std::numeric_limits<std::int32_t>::max(), 0};
+    // The cell looked up last, packed as the table's keys; no cell has the
+    // latitude number it starts with.
+    std::uint64_t lastKey_ = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) << 32;
     std::uint32_t lastIndex_ = CellTable::kAbsent;
     double maxHalfPieceMetres_ = 0.0;
     double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
