@@ -20,7 +20,7 @@ public:
     T& Append()
     {
         if (size_ % kBlock == 0)
-            blocks_.emplace_back(new Slot[kBlock]);
+            AddBlock();
         T* element = new (&blocks_[size_ / kBlock][size_ % kBlock]) T;
         ++size_;
         return *element;
@@ -48,6 +48,9 @@ public:
     }
 
 private:
+    // Apart, so that an append stays small enough to be inlined.
+    void AddBlock() { blocks_.emplace_back(new Slot[kBlock]); }
+
     struct Slot {
         alignas(T) unsigned char bytes[sizeof(T)];
     };

@@ -114,7 +114,7 @@ void RoadGrid::NewCellIndex(std::uint64_t key)
     lastKey_ = key;
 }
 
-void RoadGrid::File(std::uint32_t cell, std::uint32_t lists)
+inline void RoadGrid::File(std::uint32_t cell, std::uint32_t lists)
 {
     if (cell != filingCell_) {
         filings_.push_back(kCellWord);
