@@ -26,9 +26,15 @@ constexpr double kPlacementMarginDegrees = 1e-9;
 constexpr double kClearanceMetres = 20.0;
 constexpr double kClearanceShare = 0.5;
 
+// One comparison, not one per coordinate.
 bool SameBits(const Point& p, const Point& q)
 {
-    return std::memcmp(&p, &q, sizeof p) == 0;
+    std::uint64_t a[2];
+    std::uint64_t b[2];
+    static_assert(sizeof a == sizeof p, "a point is two doubles");
+    std::memcpy(a, &p, sizeof a);
+    std::memcpy(b, &q, sizeof b);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
 }
 
 // The span of cell k in degrees: cell 0 reaches from -1/200 to +1/200.
@@ -38,7 +44,7 @@ constexpr double kDegreesPerCell = 1.0 / kCellsPerDegree;
 
 double CellLow(std::int32_t k)
 {
-    return (k > 0 ? static_cast<double>(k) : static_cast<double>(k) - 1.0) * kDegreesPerCell;
+    return (static_cast<double>(k) - static_cast<double>(k <= 0)) * kDegreesPerCell;
 }
 
 double CellWidth(std::int32_t k) { return k == 0 ? 2.0 * kDegreesPerCell : kDegreesPerCell; }
@@ -52,7 +58,7 @@ bool BinRange(std::int32_t cell, double low, double high, int bins, int& first, 
     // rest: no floor needed.
     const double from = (low - origin) * perDegree;
     const double to = (high - origin) * perDegree;
-    if (!(to >= 0.0) || !(from < bins))
+    if (!((to >= 0.0) & (from < bins)))
         return false;
     first = static_cast<int>(Max(from, 0.0));
     last = static_cast<int>(Min(to, bins - 1.0));
@@ -277,18 +283,14 @@ void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const double rowLow = CellLow(row);
         const double binHeight = CellWidth(row) / kBinsPerSide;
-        // Where the line runs in each bin row of the cell row.
-        struct Band {
-            double lngLow, lngHigh;
-            std::int32_t firstColumn, lastColumn;  // none when first > last
-        };
-        Band bands[kBinsPerSide];
-        std::int32_t rowFirstColumn = std::numeric_limits<std::int32_t>::max();
-        std::int32_t rowLastColumn = std::numeric_limits<std::int32_t>::min();
+        // The bins of the first few cells the line passes in this row,
+        // gathered over the bin rows; cells farther along (a long line)
+        // are filed bin row by bin row.
+        constexpr std::int64_t kGathered = 4;
+        std::uint32_t gathered[kGathered] = {};
+        std::int32_t firstColumn = 0;
+        bool haveFirst = false;
         for (int binRow = 0; binRow < kBinsPerSide; ++binRow) {
-            Band& band = bands[binRow];
-            band.firstColumn = 1;
-            band.lastColumn = 0;
             const double bandLow = Max(rowLow + binRow * binHeight - margin, latLow);
             const double bandHigh = Min(rowLow + (binRow + 1) * binHeight + margin, latHigh);
             if (bandLow > bandHigh)
@@ -307,26 +309,31 @@ void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
             }
             const double lngA = prev.lng + dLng * from;
             const double lngB = prev.lng + dLng * to;
-            band.lngLow = Min(lngA, lngB) - margin;
-            band.lngHigh = Max(lngA, lngB) + margin;
-            band.firstColumn = TruncatedCell(band.lngLow * kCellsPerDegree);
-            band.lastColumn = TruncatedCell(band.lngHigh * kCellsPerDegree);
-            rowFirstColumn = std::min(rowFirstColumn, band.firstColumn);
-            rowLastColumn = std::max(rowLastColumn, band.lastColumn);
-        }
-        for (std::int32_t column = rowFirstColumn; column <= rowLastColumn; ++column) {
-            std::uint32_t lists = 0;
-            for (int binRow = 0; binRow < kBinsPerSide; ++binRow) {
-                const Band& band = bands[binRow];
+            const double lngLow = Min(lngA, lngB) - margin;
+            const double lngHigh = Max(lngA, lngB) + margin;
+            const std::int32_t bandFirst = TruncatedCell(lngLow * kCellsPerDegree);
+            const std::int32_t bandLast = TruncatedCell(lngHigh * kCellsPerDegree);
+            if (!haveFirst) {
+                // Bin rows after the first may start a column further west.
+                firstColumn = bandFirst > std::numeric_limits<std::int32_t>::min() ? bandFirst - 1 : bandFirst;
+                haveFirst = true;
+            }
+            for (std::int32_t column = bandFirst; column <= bandLast; ++column) {
                 int first = 0;
                 int last = 0;
-                if (column >= band.firstColumn && column <= band.lastColumn &&
-                    BinRange(column, band.lngLow, band.lngHigh, kBinsPerSide, first, last))
-                    lists |= BinBlock(binRow, binRow, first, last);
+                if (!BinRange(column, lngLow, lngHigh, kBinsPerSide, first, last))
+                    continue;
+                const std::uint32_t bins = BinBlock(binRow, binRow, first, last);
+                const std::int64_t slot = static_cast<std::int64_t>(column) - firstColumn;
+                if (slot >= 0 && slot < kGathered)
+                    gathered[slot] |= bins;
+                else
+                    File(CellIndex({row, column}), bins);
             }
-            if (lists != 0)
-                File(CellIndex({row, column}), lists);
         }
+        for (std::int64_t slot = 0; slot < kGathered; ++slot)
+            if (gathered[slot] != 0)
+                File(CellIndex({row, static_cast<std::int32_t>(firstColumn + slot)}), gathered[slot]);
     }
 }
 
@@ -370,18 +377,20 @@ void RoadGrid::Finish()
     // The filings are read for the last time: each block goes as soon as
     // it is read, while the members take their place.
     std::uint32_t line = UINT32_MAX;
-    for (size_t i = 0; i < filings_.size(); ++i) {
-        if (i % kFilingBlock == 0)
-            filings_.ReleaseBefore(i);
-        std::uint32_t word = filings_[i];
-        if (word == kCellWord) {
-            base = static_cast<size_t>(filings_[++i]) * kListsPerCell;
-            continue;
+    for (size_t i = 0; i < filings_.size();) {
+        const size_t blockEnd = std::min(filings_.size(), (i / kFilingBlock + 1) * kFilingBlock);
+        for (; i < blockEnd; ++i) {
+            std::uint32_t word = filings_[i];
+            if (word == kCellWord) {
+                base = static_cast<size_t>(filings_[++i]) * kListsPerCell;
+                continue;
+            }
+            if (word & kLineStart)
+                line += word & kAfterRoadEnd ? 2 : 1;
+            for (word &= kLineStart - 1; word != 0; word &= word - 1)
+                members_[offsets_[base + static_cast<size_t>(__builtin_ctz(word)) + 1]++] = line;
         }
-        if (word & kLineStart)
-            line += word & kAfterRoadEnd ? 2 : 1;
-        for (word &= kLineStart - 1; word != 0; word &= word - 1)
-            members_[offsets_[base + static_cast<size_t>(__builtin_ctz(word)) + 1]++] = line;
+        filings_.ReleaseBefore(blockEnd);
     }
     offsets_.pop_back();
     filings_.clear();
