@@ -355,6 +355,34 @@ TEST_F(GapscoutEquivalenceTest, TailsWhereTheBoundsStopServing)
     }
 }
 
+// Shallow lines through many cells of a row, eastward and westward, rising
+// and falling: a cell row's bins are gathered for the first few cells and
+// filed bin row by bin row beyond them.
+TEST_F(GapscoutEquivalenceTest, ShallowLinesThroughManyCells)
+{
+    Case c;
+    c.lines = {{{55.7512, 37.6001}, {55.7538, 37.6583}},
+               {{55.7641, 37.6602}, {55.7618, 37.6049}},
+               {{55.7702, 37.6013}, {55.7748, 37.6011}, {55.7731, 37.6377}},
+               {{0.0012, -0.0301}, {-0.0011, 0.0316}}};
+    Random random(11);
+    double time = 1.0;
+    for (const auto& line : c.lines)
+        for (size_t v = 0; v + 1 < line.size(); ++v)
+            for (int i = 0; i < 60; ++i) {
+                const double along = random.Uniform(0.0, 1.0);
+                const Point base{line[v].lat + (line[v + 1].lat - line[v].lat) * along,
+                                 line[v].lng + (line[v + 1].lng - line[v].lng) * along};
+                const double metres = random.Uniform(-25.0, 25.0);
+                c.track.push_back({Offset(base, metres, random.Uniform(-3.0, 3.0)), time++, random.Chance(0.1)});
+            }
+    for (double proximityValue : {15.0, 3.7, 100.0}) {
+        c.mapProximity = c.trackProximity = proximityValue;
+        c.tail = 4 * proximityValue;
+        ExpectSameOutput(c, "proximity " + std::to_string(proximityValue));
+    }
+}
+
 // The benchmark's towns: streets, highways and the loops the map leaves out.
 TEST_F(GapscoutEquivalenceTest, SyntheticTowns)
 {
