@@ -675,9 +675,10 @@ void RoadGrid::RememberCover(double nearestEndSquared, const Point& point)
 // Starts the marks of a new search; old marks never match again.
 void RoadGrid::TestedLines::Next()
 {
-    if (++search == 0) {
+    search += std::uint64_t{1} << 32;
+    if (search == 0) {
         std::fill(std::begin(marks), std::end(marks), 0);
-        search = 1;
+        search = std::uint64_t{1} << 32;
     }
 }
 

@@ -255,12 +255,12 @@ private:
     struct TestedLines {
         static constexpr std::uint32_t kSlots = 64;
         std::uint64_t marks[kSlots] = {};
-        std::uint32_t search = 0;
+        std::uint64_t search = 0;  // in the high half
         void Next();
         // False when `id` was tested in this search already.
         bool Insert(std::uint32_t id)
         {
-            const std::uint64_t mark = static_cast<std::uint64_t>(search) << 32 | id;
+            const std::uint64_t mark = search | id;
             std::uint64_t& slot = marks[id % kSlots];
             if (slot == mark)
                 return false;
