@@ -74,32 +74,20 @@ void CGapscout::HandOnStretch()
 }
 
 // Trims the lead-in from its oldest end, stopping at the first point within
-// the tail. How many points go changes from point to point, so a loop that
-// judged them one by one would mispredict its end about every other point:
-// the bounds judge a few at once, and only their count steers.
+// the tail.
 void CGapscout::TrimLeadIn(const Point& p)
 {
-    const bool bounded = tailTest.Prepare(p, tail);
+    if (!tailTest.Prepare(p, tail)) {
+        while (!buffer.empty() && GreatCircleDistance(buffer.front().first, p) > tail)
+            buffer.pop_front();
+        return;
+    }
     while (!buffer.empty()) {
-        const std::size_t count = std::min(buffer.size(), kTrimBatch);
-        unsigned beyond = 0;
-        unsigned within = 0;
-        if (bounded) {
-            for (std::size_t i = 0; i < kTrimBatch; ++i) {
-                const TailTest::Verdict verdict = tailTest.Classify(buffer[i < count ? i : count - 1].first, p);
-                beyond |= static_cast<unsigned>(verdict.beyond) << i;
-                within |= static_cast<unsigned>(verdict.within) << i;
-            }
-        }
-        const auto gone = static_cast<std::size_t>(__builtin_ctz(~(beyond & ((1u << count) - 1))));
-        buffer.pop_front(gone);
-        if (gone == count)
-            continue;
-        if (within >> gone & 1u)
+        const Point& oldest = buffer.front().first;
+        const TailTest::Verdict verdict = tailTest.Classify(oldest, p);
+        if (!verdict.beyond && (verdict.within || !(GreatCircleDistance(oldest, p) > tail)))
             return;
-        if (!(GreatCircleDistance(buffer.front().first, p) > tail))
-            return;
-        buffer.pop_front(1);
+        buffer.pop_front();
     }
 }
 

@@ -58,9 +58,6 @@ public:
     double tail = 0.0;
 
 private:
-    // Judged together by TrimLeadIn.
-    static constexpr std::size_t kTrimBatch = 2;
-
     void HandOnStretch();
     void TrimLeadIn(const Point& p);
 
