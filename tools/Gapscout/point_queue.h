@@ -16,13 +16,10 @@ public:
     using Item = std::pair<Point, double>;
 
     bool empty() const { return front_ == items_.size(); }
-    std::size_t size() const { return items_.size() - front_; }
     const Item& front() const { return items_[front_]; }
-    const Item& operator[](std::size_t i) const { return items_[front_ + i]; }
-    void pop_front(std::size_t count = 1)
+    void pop_front()
     {
-        front_ += count;
-        if (front_ == items_.size())
+        if (++front_ == items_.size())
             clear();
     }
     void emplace_back(const Point& point, double time)

@@ -9,8 +9,8 @@ namespace trackmap {
 
 // GreatCircleDistance (a, p) > tail, settled by the distance bounds where
 // they can: squared angles against thresholds derived once per tail and
-// latitude band. Prepare sets up for one point p; Classify then judges any
-// number of points against it.
+// latitude band. Prepare sets up for one point p; Classify then judges the
+// points held back against it.
 class TailTest {
 public:
     // What the bounds tell of a point: farther than the tail for certain,
@@ -35,8 +35,7 @@ public:
         return true;
     }
 
-    // For the p of a Prepare that returned true. Without branches: callers
-    // judge several points at once.
+    // For the p of a Prepare that returned true.
     Verdict Classify(const Point& a, const Point& p) const
     {
         const double dLat = (a.lat - p.lat) * kRadiansPerDegree;
