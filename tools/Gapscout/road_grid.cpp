@@ -753,10 +753,12 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
                              (point.lng - prev.lng) * (cur.lng - prev.lng) * band_.cosLow * band_.cosLow;
         const bool forward = along > 0.0;
         size_t order[3] = {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1};
+        // The inline test has tried the hit line where its plane was at hand.
+        const bool hitTried = quickTried && planes_[hit % kPlanes].line == hit;
         size_t count = 0;
         for (size_t k : {order[0], order[1], order[2]}) {
             // Neighbours only where they continue the same road.
-            if (!IsLine(k))
+            if (!IsLine(k) || (k == hit && hitTried))
                 continue;
             order[count++] = k;
         }
