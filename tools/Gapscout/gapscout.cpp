@@ -1,6 +1,5 @@
 #include "gapscout.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
