@@ -76,14 +76,10 @@ void CGapscout::HandOnStretch()
 // the tail.
 void CGapscout::TrimLeadIn(const Point& p)
 {
-    if (!tailTest.Prepare(p, tail)) {
-        while (!buffer.empty() && GreatCircleDistance(buffer.front().first, p) > tail)
-            buffer.pop_front();
-        return;
-    }
+    const bool bounded = tailTest.Prepare(p, tail);
     while (!buffer.empty()) {
         const Point& oldest = buffer.front().first;
-        const TailTest::Verdict verdict = tailTest.Classify(oldest, p);
+        const TailTest::Verdict verdict = bounded ? tailTest.Classify(oldest, p) : TailTest::Verdict{false, false};
         if (!verdict.beyond && (verdict.within || !(GreatCircleDistance(oldest, p) > tail)))
             return;
         buffer.pop_front();

@@ -23,8 +23,7 @@ constexpr double kClearanceShare = 0.5;
 
 }  // namespace
 
-// Looks up the four candidate cells when the point has left the last ones;
-// true when they changed.
+// Looks up the four candidate cells when the point has left the last ones.
 void RoadGrid::RefreshCandidates(const CellKey& base)
 {
     candidates_.base = base;
@@ -335,19 +334,11 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         const double along = (point.lat - prev.lat) * (cur.lat - prev.lat) +
                              (point.lng - prev.lng) * (cur.lng - prev.lng) * band_.cosLow * band_.cosLow;
         const bool forward = along > 0.0;
-        size_t order[3] = {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1};
         // The inline test has tried the hit line where its plane was at hand.
         const bool hitTried = quickTried && planes_[hit % kPlanes].line == hit;
-        size_t count = 0;
-        for (size_t k : {order[0], order[1], order[2]}) {
+        for (const size_t k : {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1}) {
             // Neighbours only where they continue the same road.
-            if (!IsLine(k) || (k == hit && hitTried))
-                continue;
-            order[count++] = k;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const size_t k = order[i];
-            if (lines_[k].ExactOnly())
+            if ((k == hit && hitTried) || !IsLine(k) || lines_[k].ExactOnly())
                 continue;
             const double nearestEnd = PlaneFor(k).NearestEndSquared(point, band_.cosHigh, block_);
             if (nearestEnd < coverSquared_) {
