@@ -383,6 +383,42 @@ TEST_F(GapscoutEquivalenceTest, ShallowLinesThroughManyCells)
     }
 }
 
+// The grid is filed block by block as the track reaches it: lines along and
+// across the edges of cells 32 apart (and so of any power-of-two block up
+// to that), a track that jumps between two places so that blocks are
+// reached out of order, and lines added after the track began.
+TEST_F(GapscoutEquivalenceTest, LinesAlongAndAcrossBlockEdges)
+{
+    const Point corners[] = {{55.68, 37.6}, {-33.92, 151.2}};
+    Case c;
+    for (const Point& at : corners)
+        for (const double side : {-1e-12, 0.0, 1e-12, 2e-5}) {
+            c.lines.push_back({{at.lat + side, at.lng - 0.012}, {at.lat + side, at.lng + 0.013}});
+            c.lines.push_back({{at.lat - 0.011, at.lng + side}, {at.lat + 0.014, at.lng + side}});
+            c.lines.push_back({{at.lat - 0.0003 + side, at.lng - 0.0004}, {at.lat + 0.0002, at.lng + 0.0003 + side}});
+            c.lines.push_back({{at.lat + side, at.lng + side}, {at.lat + side, at.lng + side}});
+        }
+    Random random(5);
+    double time = 1.0;
+    for (int i = 0; i < 1500; ++i) {
+        const auto& line = c.lines[static_cast<size_t>(random.Below(static_cast<int>(c.lines.size())))];
+        const double along = random.Uniform(-0.1, 1.1);
+        const Point base{line[0].lat + (line[1].lat - line[0].lat) * along,
+                         line[0].lng + (line[1].lng - line[0].lng) * along};
+        c.track.push_back({Offset(base, random.Uniform(-40.0, 40.0), random.Uniform(-40.0, 40.0)), time++,
+                           random.Chance(0.05)});
+    }
+    for (double proximityValue : {15.0, 100.0}) {
+        c.mapProximity = c.trackProximity = proximityValue;
+        c.tail = 4 * proximityValue;
+        for (const size_t later : {c.lines.size(), c.lines.size() / 2}) {
+            c.laterLines = later;
+            c.laterAfterPoints = 700;
+            ExpectSameOutput(c, "proximity " + std::to_string(proximityValue) + ", later " + std::to_string(later));
+        }
+    }
+}
+
 // The benchmark's towns: streets, highways and the loops the map leaves out.
 TEST_F(GapscoutEquivalenceTest, SyntheticTowns)
 {

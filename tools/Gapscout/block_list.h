@@ -9,9 +9,9 @@
 namespace trackmap {
 
 // A sequence that grows in fixed blocks: appending never copies what is
-// there, and a large map's lines and filings never need twice their memory
-// while they grow. A block's elements are constructed only as they are
-// appended, so each is written once.
+// there, and a large map's lines never need twice their memory while they
+// grow. A block's elements are constructed only as they are appended, so
+// each is written once.
 template <typename T, std::size_t kBlock = 4096>
 class BlockList {
     static_assert(std::is_trivially_destructible<T>::value, "blocks are freed without destructors");
@@ -25,27 +25,12 @@ public:
         ++size_;
         return *element;
     }
-    void push_back(const T& value) { Append() = value; }
     T& operator[](std::size_t i) { return *std::launder(reinterpret_cast<T*>(&blocks_[i / kBlock][i % kBlock])); }
     const T& operator[](std::size_t i) const
     {
         return *std::launder(reinterpret_cast<const T*>(&blocks_[i / kBlock][i % kBlock]));
     }
     std::size_t size() const { return size_; }
-    void clear()
-    {
-        blocks_.clear();
-        blocks_.shrink_to_fit();
-        size_ = 0;
-        released_ = 0;
-    }
-    // Frees the blocks that hold only elements before `i`, for a reader
-    // that goes through the list once: they may no longer be read.
-    void ReleaseBefore(std::size_t i)
-    {
-        for (; released_ < i / kBlock; ++released_)
-            blocks_[released_].reset();
-    }
 
 private:
     // Apart, so that an append stays small enough to be inlined.
@@ -56,7 +41,6 @@ private:
     };
     std::vector<std::unique_ptr<Slot[]>> blocks_;
     std::size_t size_ = 0;
-    std::size_t released_ = 0;  // blocks freed from the front
 };
 
 }  // namespace trackmap

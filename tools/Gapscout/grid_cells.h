@@ -55,4 +55,22 @@ inline CellKey UnpackKey(std::uint64_t key)
             static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
 }
 
+// The bins are filed a tile of kTileSide x kTileSide cells at a time.
+constexpr int kTileShift = 4;
+constexpr int kTileSide = 1 << kTileShift;
+constexpr int kCellsPerTile = kTileSide * kTileSide;
+
+// Arithmetic shifts: the tiles of negative cells count down from -1.
+inline std::uint64_t TileOf(const CellKey& cell)
+{
+    return PackKey({cell.lat >> kTileShift, cell.lng >> kTileShift});
+}
+
+// A cell's place within its tile.
+inline std::uint32_t PlaceInTile(const CellKey& cell)
+{
+    constexpr std::uint32_t mask = kTileSide - 1;
+    return (static_cast<std::uint32_t>(cell.lat) & mask) << kTileShift | (static_cast<std::uint32_t>(cell.lng) & mask);
+}
+
 }  // namespace trackmap::grid_cells

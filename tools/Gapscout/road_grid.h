@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -93,7 +92,6 @@ private:
     static_assert(sizeof(Line) <= 24, "a million lines take 24 MB");
     bool IsLine(size_t id) const { return id < lines_.size() && lines_[id].n != kNoLine; }
     const Point& EndOf(size_t id) const { return lines_[id + 1].start; }
-    void OpenLine(std::uint32_t id);
 
     // Which of a line's pieces a point needs, and what they tell about it.
     struct LineVerdict {
@@ -116,14 +114,18 @@ private:
     };
 
     void Cosines(double lat1, double lat2, double& low, double& high, double& ratio);
-    std::uint32_t CellIndex(const CellKey& key);
-    void NewCellIndex(std::uint64_t key);
     static std::uint32_t BinBlock(int rowFirst, int rowLast, int columnFirst, int columnLast);
-    void File(std::uint32_t cell, std::uint32_t lists);
-    void PlaceByGeometry(const Point& prev, const Point& cur);
-    void PlaceByPieces(const Point& prev, const Point& cur, long n);
+    // Both call file(cell, lists) for each cell the line is filed in.
+    template <typename Sink>
+    static void PlaceByGeometry(const Point& prev, const Point& cur, Sink&& file);
+    template <typename Sink>
+    static void PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&& file);
+    void NoteLine(std::uint32_t id, const Point& prev, const Point& cur);
+    void NoteInTile(std::uint32_t id, std::uint64_t tile);
     void Finish();
     void Reopen();
+    void FileTilesAround(const CellKey& base);
+    void FileTile(std::uint32_t tileNumber);
 
     void RefreshCandidates(const CellKey& base);
     void SetThresholds(double proximityMetres);
@@ -137,11 +139,6 @@ private:
     bool Search(const Point& point, double proximityMetres, bool quickTried);
 
     BlockList<Line> lines_;
-    CellTable cellIndex_;
-    // The cell looked up last, packed as the table's keys; no cell has the
-    // latitude number it starts with.
-    std::uint64_t lastKey_ = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) << 32;
-    std::uint32_t lastIndex_ = CellTable::kAbsent;
     double maxHalfPieceMetres_ = 0.0;
     double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
     double termsPerMetre_ = 0.0;
@@ -149,23 +146,36 @@ private:
     bool buildBandValid_ = false;
     double buildRatio_ = 1.0;  // its upper cosine over its lower
 
-    // While the map is read: the lists of each line, in line order, one
-    // word per line and cell (a mask of the cell's lists, kLineStart on a
-    // line's first word, with kAfterRoadEnd where a road's end record lies
-    // between it and the line before), each cell change announced by
-    // kCellWord and the cell's number. Consecutive lines mostly share a
-    // cell, so this takes about a word per line. Finish turns it into
-    // offsets_ and members_.
-    static constexpr std::uint32_t kCellWord = 1u << 31;
-    static constexpr std::uint32_t kLineStart = 1u << kListsPerCell;
-    static constexpr std::uint32_t kAfterRoadEnd = kLineStart << 1;
-    static constexpr size_t kFilingBlock = 65536;
-    BlockList<std::uint32_t, kFilingBlock> filings_;
-    std::uint32_t filingCell_ = UINT32_MAX;
-    std::uint32_t lineOpen_ = 0;  // the start bits of the current line while it has no word yet
-    std::uint32_t lastFiled_ = UINT32_MAX;  // the line filed last
+    // The bins are filed tile by tile (kTileShift), when a track point first
+    // needs a tile's cells: a day's tracks reach a small part of a region's
+    // map. While the map is read each line is only noted under its tiles:
+    // a line that reaches few of them in a run of line ids of each tile,
+    // filed again from its ends when the tile is; a long line or one
+    // measured exactly with its cells' lists at once.
+    struct TileRun {
+        std::uint64_t tile;
+        std::uint32_t first, last;  // lines, with road end records between them
+    };
+    struct WideFiling {
+        std::uint64_t cell;
+        std::uint32_t lists;
+        std::uint32_t line;
+    };
+    std::vector<TileRun> tileRuns_;
+    std::vector<WideFiling> wideFilings_;
+    // From Finish: each tile's runs and wide filings, sorted by tile.
+    struct Tile {
+        std::uint32_t runsBegin = 0, runsEnd = 0, wideBegin = 0, wideEnd = 0;
+        bool filed = false;
+    };
+    CellTable tileIndex_;
+    std::vector<Tile> tiles_;
+    // Each filed cell's kListsPerCell lists lie in members_ from
+    // offsets_[cell x kListsPerCell + list] to the next offset.
+    CellTable cellIndex_;
     std::vector<std::uint32_t> offsets_;
     std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>> members_;
+    std::vector<std::uint64_t> tileFilings_;  // FileTile's, kept for the next
     bool finished_ = false;
 
     // What the last points left behind.

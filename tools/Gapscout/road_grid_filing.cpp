@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "grid_cells.h"
 #include "road_grid.h"
@@ -15,6 +16,8 @@ namespace {
 // Pieces longer than this (the cell term cuts lines at least every cell
 // step) are measured exactly.
 constexpr double kLongestBoundedPieceMetres = 2000.0;
+
+constexpr size_t kRunsLookedBack = 4;
 
 // One comparison, not one per coordinate.
 bool SameBits(const Point& p, const Point& q)
@@ -55,32 +58,6 @@ void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, doub
     ratio = buildRatio_;
 }
 
-// The usual case, the cell of the line before, is kept inline.
-inline std::uint32_t RoadGrid::CellIndex(const CellKey& key)
-{
-    const std::uint64_t packed = PackKey(key);
-    if (packed != lastKey_)
-        NewCellIndex(packed);
-    return lastIndex_;
-}
-
-void RoadGrid::NewCellIndex(std::uint64_t key)
-{
-    lastIndex_ = cellIndex_.FindOrAdd(key);
-    lastKey_ = key;
-}
-
-inline void RoadGrid::File(std::uint32_t cell, std::uint32_t lists)
-{
-    if (cell != filingCell_) {
-        filings_.push_back(kCellWord);
-        filings_.push_back(cell);
-        filingCell_ = cell;
-    }
-    filings_.push_back(lists | lineOpen_);
-    lineOpen_ = 0;
-}
-
 // The bins of rows [rowFirst, rowLast] and columns [columnFirst,
 // columnLast] of a cell: the columns' run copied into each row by one
 // multiplication, whose copies cannot carry into each other.
@@ -92,12 +69,6 @@ std::uint32_t RoadGrid::BinBlock(int rowFirst, int rowLast, int columnFirst, int
     const std::uint32_t rows = kFirstColumnOfEachRow >> (kBinsPerSide * (kBinsPerSide - 1 - (rowLast - rowFirst)))
                                                           << (kBinsPerSide * rowFirst);
     return columns * rows;
-}
-
-void RoadGrid::OpenLine(std::uint32_t id)
-{
-    lineOpen_ = kLineStart | (id == lastFiled_ + 1 ? 0 : kAfterRoadEnd);
-    lastFiled_ = id;
 }
 
 double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
@@ -191,24 +162,16 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
             maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(half));
         }
     }
-    const bool exactOnly = line.ExactOnly();
-    const long n = line.n;
     lines_.Append().start = cur;  // the road's end until a line continues it
-    OpenLine(id);
-    if (exactOnly)
-        PlaceByPieces(prev, cur, n);
-    else
-        PlaceByGeometry(prev, cur);
-    if (lineOpen_)
-        filings_.push_back(lineOpen_);  // filed nowhere, but counted
-    lineOpen_ = 0;
+    NoteLine(id, prev, cur);
     return terms;
 }
 
 // Every bin whose area the line passes through, with a margin for the
 // rounding of the pieces' ends: walks the line bin row by bin row, and files
 // each cell once with all its bins.
-void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
+template <typename Sink>
+void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur, Sink&& file)
 {
     const double margin = kPlacementMarginDegrees;
     const double latLow = Min(prev.lat, cur.lat) - margin;
@@ -227,7 +190,7 @@ void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
         int rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
         if (BinRange(firstRow, latLow, latHigh, kBinsPerSide, rowFirst, rowLast) &&
             BinRange(westColumn, lngLowest, lngHighest, kBinsPerSide, columnFirst, columnLast))
-            File(CellIndex({firstRow, westColumn}), BinBlock(rowFirst, rowLast, columnFirst, columnLast));
+            file(CellKey{firstRow, westColumn}, BinBlock(rowFirst, rowLast, columnFirst, columnLast));
         return;
     }
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
@@ -278,17 +241,18 @@ void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur)
                 if (slot >= 0 && slot < kGathered)
                     gathered[slot] |= bins;
                 else
-                    File(CellIndex({row, column}), bins);
+                    file(CellKey{row, column}, bins);
             }
         }
         for (std::int64_t slot = 0; slot < kGathered; ++slot)
             if (gathered[slot] != 0)
-                File(CellIndex({row, static_cast<std::int32_t>(firstColumn + slot)}), gathered[slot]);
+                file(CellKey{row, static_cast<std::int32_t>(firstColumn + slot)}, gathered[slot]);
     }
 }
 
 // The exact cells of every piece: for lines the bounds do not cover.
-void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n)
+template <typename Sink>
+void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&& file)
 {
     std::vector<std::uint64_t> keys;
     std::uint64_t previous = 0;
@@ -301,50 +265,100 @@ void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n)
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     for (const std::uint64_t key : keys)
-        File(CellIndex(UnpackKey(key)), 1u << kExactList);
+        file(UnpackKey(key), 1u << kExactList);
 }
 
+// A line whose cells lie in at most 2 x 2 tiles is noted in those tiles;
+// any other is filed at once. The rows are those PlaceByGeometry walks; the
+// columns it derives by interpolation, which may round a little outside the
+// line's box, so their margin is wider.
+void RoadGrid::NoteLine(std::uint32_t id, const Point& prev, const Point& cur)
+{
+    const Line& line = lines_[id];
+    if (!line.ExactOnly()) {
+        // Not exact only, so bounded: the cell numbers need no saturation.
+        const auto tile = [](double degrees) {
+            return static_cast<std::int32_t>(degrees * kCellsPerDegree) >> kTileShift;
+        };
+        constexpr double kColumnMargin = 10 * kPlacementMarginDegrees;
+        const std::int32_t rowFirst = tile(Min(prev.lat, cur.lat) - kPlacementMarginDegrees);
+        const std::int32_t rowLast = tile(Max(prev.lat, cur.lat) + kPlacementMarginDegrees);
+        const std::int32_t columnFirst = tile(Min(prev.lng, cur.lng) - kColumnMargin);
+        const std::int32_t columnLast = tile(Max(prev.lng, cur.lng) + kColumnMargin);
+        if (rowFirst == rowLast && columnFirst == columnLast) {
+            NoteInTile(id, PackKey({rowFirst, columnFirst}));
+            return;
+        }
+        if (rowLast - rowFirst <= 1 && columnLast - columnFirst <= 1) {
+            for (std::int32_t row = rowFirst; row <= rowLast; ++row)
+                for (std::int32_t column = columnFirst; column <= columnLast; ++column)
+                    NoteInTile(id, PackKey({row, column}));
+            return;
+        }
+    }
+    const auto file = [this, id](const CellKey& cell, std::uint32_t lists) {
+        wideFilings_.push_back({PackKey(cell), lists, id});
+    };
+    if (line.ExactOnly())
+        PlaceByPieces(prev, cur, line.n, file);
+    else
+        PlaceByGeometry(prev, cur, file);
+}
+
+// Extends the tile's run among the last few where only a road end record
+// lies between: a road along a tile's edge adds to the runs of both tiles.
+void RoadGrid::NoteInTile(std::uint32_t id, std::uint64_t tile)
+{
+    const size_t runs = tileRuns_.size();
+    for (size_t back = 1; back <= kRunsLookedBack && back <= runs; ++back) {
+        TileRun& run = tileRuns_[runs - back];
+        if (run.tile != tile)
+            continue;
+        if (id == run.last + 1 || (id == run.last + 2 && !IsLine(run.last + 1))) {
+            run.last = id;
+            return;
+        }
+        break;
+    }
+    tileRuns_.push_back({tile, id, id});
+}
+
+// The first track point: the tiles are ready to be filed.
 void RoadGrid::Finish()
 {
-    // Counted into offsets_[list + 2], summed so that offsets_[list + 1]
-    // is where the list begins, then moved on by the filling to where it
-    // ends, which is where the next begins.
-    const size_t lists = static_cast<size_t>(cellIndex_.size()) * kListsPerCell;
-    offsets_.assign(lists + 2, 0);
-    size_t base = 0;
-    for (size_t i = 0; i < filings_.size(); ++i) {
-        std::uint32_t word = filings_[i];
-        if (word == kCellWord) {
-            base = static_cast<size_t>(filings_[++i]) * kListsPerCell;
-            continue;
-        }
-        for (word &= kLineStart - 1; word != 0; word &= word - 1)
-            ++offsets_[base + static_cast<size_t>(__builtin_ctz(word)) + 2];
+    const auto byTile = [](const TileRun& a, const TileRun& b) {
+        return a.tile < b.tile || (a.tile == b.tile && a.first < b.first);
+    };
+    std::sort(tileRuns_.begin(), tileRuns_.end(), byTile);
+    const auto tileOf = [](const WideFiling& filing) { return TileOf(UnpackKey(filing.cell)); };
+    std::stable_sort(wideFilings_.begin(), wideFilings_.end(),
+                     [&](const WideFiling& a, const WideFiling& b) { return tileOf(a) < tileOf(b); });
+    tileIndex_ = CellTable();
+    tiles_.clear();
+    const auto tileFor = [this](std::uint64_t key) -> Tile& {
+        const std::uint32_t number = tileIndex_.FindOrAdd(key);
+        if (number == tiles_.size())
+            tiles_.emplace_back();
+        return tiles_[number];
+    };
+    for (size_t i = 0; i < tileRuns_.size();) {
+        Tile& tile = tileFor(tileRuns_[i].tile);
+        tile.runsBegin = static_cast<std::uint32_t>(i);
+        for (const std::uint64_t key = tileRuns_[i].tile; i < tileRuns_.size() && tileRuns_[i].tile == key;)
+            ++i;
+        tile.runsEnd = static_cast<std::uint32_t>(i);
     }
-    for (size_t i = 2; i < offsets_.size(); ++i)
-        offsets_[i] += offsets_[i - 1];
-    members_.resize(offsets_.back());
-    // The filings are read for the last time: each block goes as soon as
-    // it is read, while the members take their place.
-    std::uint32_t line = UINT32_MAX;
-    for (size_t i = 0; i < filings_.size();) {
-        const size_t blockEnd = std::min(filings_.size(), (i / kFilingBlock + 1) * kFilingBlock);
-        for (; i < blockEnd; ++i) {
-            std::uint32_t word = filings_[i];
-            if (word == kCellWord) {
-                base = static_cast<size_t>(filings_[++i]) * kListsPerCell;
-                continue;
-            }
-            if (word & kLineStart)
-                line += word & kAfterRoadEnd ? 2 : 1;
-            for (word &= kLineStart - 1; word != 0; word &= word - 1)
-                members_[offsets_[base + static_cast<size_t>(__builtin_ctz(word)) + 1]++] = line;
-        }
-        filings_.ReleaseBefore(blockEnd);
+    for (size_t i = 0; i < wideFilings_.size();) {
+        const std::uint64_t key = tileOf(wideFilings_[i]);
+        Tile& tile = tileFor(key);
+        tile.wideBegin = static_cast<std::uint32_t>(i);
+        while (i < wideFilings_.size() && tileOf(wideFilings_[i]) == key)
+            ++i;
+        tile.wideEnd = static_cast<std::uint32_t>(i);
     }
-    offsets_.pop_back();
-    filings_.clear();
-    filingCell_ = UINT32_MAX;
+    cellIndex_ = CellTable();
+    offsets_.assign(1, 0);
+    members_.clear();
     finished_ = true;
     haveCandidates_ = false;
     quickFor_ = -1.0;
@@ -352,42 +366,86 @@ void RoadGrid::Finish()
     coverReuseSquared_ = -1.0;
 }
 
-// More map after the track has begun: back to the form that grows, each
-// line's lists gathered again from the lists' members.
+// More map after the track has begun: every tile is filed again when next
+// needed, from the runs and wide filings, which grow on.
 void RoadGrid::Reopen()
 {
-    std::vector<std::uint64_t> filed;
-    filed.reserve(members_.size());
-    for (size_t list = 0; list + 1 < offsets_.size(); ++list)
-        for (std::uint32_t i = offsets_[list]; i < offsets_[list + 1]; ++i)
-            filed.push_back(static_cast<std::uint64_t>(members_[i]) << 32 | list);
+    tiles_.clear();
+    tileIndex_ = CellTable();
+    cellIndex_ = CellTable();
     std::vector<std::uint32_t>().swap(offsets_);
     decltype(members_)().swap(members_);
-    std::sort(filed.begin(), filed.end());
-    size_t next = 0;
-    lastFiled_ = UINT32_MAX;
-    for (size_t line = 0; line < lines_.size(); ++line) {
-        if (!IsLine(line))
-            continue;
-        OpenLine(static_cast<std::uint32_t>(line));
-        while (next < filed.size() && (filed[next] >> 32) == line) {
-            const auto cell = static_cast<std::uint32_t>(filed[next] & UINT32_MAX) / kListsPerCell;
-            std::uint32_t lists = 0;
-            for (; next < filed.size() && filed[next] >> 32 == line &&
-                   static_cast<std::uint32_t>(filed[next] & UINT32_MAX) / kListsPerCell == cell;
-                 ++next)
-                lists |= 1u << (static_cast<std::uint32_t>(filed[next] & UINT32_MAX) % kListsPerCell);
-            File(cell, lists);
-        }
-        if (lineOpen_)
-            filings_.push_back(lineOpen_);
-    }
-    lineOpen_ = 0;
     finished_ = false;
     haveCandidates_ = false;
     quickFor_ = -1.0;
     lastHit_ = -1;
     coverReuseSquared_ = -1.0;
+}
+
+void RoadGrid::FileTilesAround(const CellKey& base)
+{
+    const std::uint64_t keys[4] = {TileOf(base), TileOf({base.lat + 1, base.lng}), TileOf({base.lat, base.lng + 1}),
+                                   TileOf({base.lat + 1, base.lng + 1})};
+    for (const std::uint64_t key : keys) {
+        const std::uint32_t number = tileIndex_.FindNearby(key);
+        if (number != CellTable::kAbsent && !tiles_[number].filed)
+            FileTile(number);
+    }
+}
+
+// The tile's cells are new: each takes the next cell number, its lists the
+// next stretch of members_.
+void RoadGrid::FileTile(std::uint32_t tileNumber)
+{
+    Tile& tile = tiles_[tileNumber];
+    tile.filed = true;
+    const std::uint64_t tileKey = tileIndex_.KeyOf(tileNumber);
+    // Each filing as line << 32 | place in the tile << kListsPerCell | lists.
+    tileFilings_.clear();
+    const auto file = [&](std::uint32_t line, const CellKey& cell, std::uint32_t lists) {
+        tileFilings_.push_back(static_cast<std::uint64_t>(line) << 32 |
+                               static_cast<std::uint64_t>(PlaceInTile(cell)) << kListsPerCell | lists);
+    };
+    for (std::uint32_t r = tile.runsBegin; r < tile.runsEnd; ++r)
+        for (std::uint32_t id = tileRuns_[r].first; id <= tileRuns_[r].last; ++id)
+            if (IsLine(id))
+                PlaceByGeometry(lines_[id].start, EndOf(id), [&](const CellKey& cell, std::uint32_t lists) {
+                    if (TileOf(cell) == tileKey)
+                        file(id, cell, lists);
+                });
+    for (std::uint32_t w = tile.wideBegin; w < tile.wideEnd; ++w)
+        file(wideFilings_[w].line, UnpackKey(wideFilings_[w].cell), wideFilings_[w].lists);
+
+    constexpr std::uint32_t kListBits = (1u << kListsPerCell) - 1;
+    std::vector<std::uint32_t> ends(static_cast<size_t>(kCellsPerTile) * kListsPerCell, 0);
+    for (const std::uint64_t filing : tileFilings_) {
+        const size_t first = static_cast<size_t>((filing >> kListsPerCell) & (kCellsPerTile - 1)) * kListsPerCell;
+        for (auto lists = static_cast<std::uint32_t>(filing) & kListBits; lists != 0; lists &= lists - 1)
+            ++ends[first + static_cast<size_t>(__builtin_ctz(lists))];
+    }
+    // Counts to where each list begins, cell by cell in the tile's order.
+    const CellKey origin = UnpackKey(tileKey);
+    for (std::uint32_t place = 0; place < static_cast<std::uint32_t>(kCellsPerTile); ++place) {
+        std::uint32_t* counts = &ends[place * kListsPerCell];
+        if (std::all_of(counts, counts + kListsPerCell, [](std::uint32_t count) { return count == 0; }))
+            continue;
+        const CellKey cell{static_cast<std::int32_t>(static_cast<std::int64_t>(origin.lat) * kTileSide + (place >> kTileShift)),
+                           static_cast<std::int32_t>(static_cast<std::int64_t>(origin.lng) * kTileSide +
+                                                     (place & (kTileSide - 1)))};
+        cellIndex_.FindOrAdd(PackKey(cell));
+        for (int list = 0; list < kListsPerCell; ++list) {
+            const std::uint32_t begin = offsets_.back();
+            offsets_.push_back(begin + counts[list]);
+            counts[list] = begin;
+        }
+    }
+    members_.resize(offsets_.back());
+    for (const std::uint64_t filing : tileFilings_) {
+        const size_t first = static_cast<size_t>((filing >> kListsPerCell) & (kCellsPerTile - 1)) * kListsPerCell;
+        const auto line = static_cast<std::uint32_t>(filing >> 32);
+        for (auto lists = static_cast<std::uint32_t>(filing) & kListBits; lists != 0; lists &= lists - 1)
+            members_[ends[first + static_cast<size_t>(__builtin_ctz(lists))]++] = line;
+    }
 }
 
 RoadGrid::PieceLists RoadGrid::Pieces() const

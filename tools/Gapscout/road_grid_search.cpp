@@ -26,6 +26,7 @@ constexpr double kClearanceShare = 0.5;
 // Looks up the four candidate cells when the point has left the last ones.
 void RoadGrid::RefreshCandidates(const CellKey& base)
 {
+    FileTilesAround(base);
     candidates_.base = base;
     const CellKey keys[4] = {base, {base.lat + 1, base.lng}, {base.lat, base.lng + 1}, {base.lat + 1, base.lng + 1}};
     for (int i = 0; i < 4; ++i) {
