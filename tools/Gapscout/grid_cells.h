@@ -56,7 +56,7 @@ inline CellKey UnpackKey(std::uint64_t key)
 }
 
 // The bins are filed a tile of kTileSide x kTileSide cells at a time.
-constexpr int kTileShift = 4;
+constexpr int kTileShift = 3;
 constexpr int kTileSide = 1 << kTileShift;
 constexpr int kCellsPerTile = kTileSide * kTileSide;
 
