@@ -73,8 +73,9 @@ void CGapscout::HandOnStretch()
 }
 
 // Trims the lead-in from its oldest end, stopping at the first point within
-// the tail.
-void CGapscout::TrimLeadIn(const Point& p)
+// the tail. Inline: it runs for most track points, and a call of its own
+// adds a sixth to its instructions.
+inline void CGapscout::TrimLeadIn(const Point& p)
 {
     const bool bounded = tailTest.Prepare(p, tail);
     while (!buffer.empty()) {
