@@ -416,23 +416,25 @@ void RoadGrid::FileTile(std::uint32_t tileNumber)
     for (std::uint32_t w = tile.wideBegin; w < tile.wideEnd; ++w)
         file(wideFilings_[w].line, UnpackKey(wideFilings_[w].cell), wideFilings_[w].lists);
 
-    constexpr std::uint32_t kListBits = (1u << kListsPerCell) - 1;
+    // Counted first, then moved on from where each list begins as it is filled.
     std::vector<std::uint32_t> ends(static_cast<size_t>(kCellsPerTile) * kListsPerCell, 0);
-    for (const std::uint64_t filing : tileFilings_) {
+    const auto eachList = [&ends](std::uint64_t filing, auto&& visit) {
+        constexpr std::uint32_t kListBits = (1u << kListsPerCell) - 1;
         const size_t first = static_cast<size_t>((filing >> kListsPerCell) & (kCellsPerTile - 1)) * kListsPerCell;
         for (auto lists = static_cast<std::uint32_t>(filing) & kListBits; lists != 0; lists &= lists - 1)
-            ++ends[first + static_cast<size_t>(__builtin_ctz(lists))];
-    }
+            visit(ends[first + static_cast<size_t>(__builtin_ctz(lists))]);
+    };
+    for (const std::uint64_t filing : tileFilings_)
+        eachList(filing, [](std::uint32_t& end) { ++end; });
     // Counts to where each list begins, cell by cell in the tile's order.
     const CellKey origin = UnpackKey(tileKey);
     for (std::uint32_t place = 0; place < static_cast<std::uint32_t>(kCellsPerTile); ++place) {
         std::uint32_t* counts = &ends[place * kListsPerCell];
         if (std::all_of(counts, counts + kListsPerCell, [](std::uint32_t count) { return count == 0; }))
             continue;
-        const CellKey cell{static_cast<std::int32_t>(static_cast<std::int64_t>(origin.lat) * kTileSide + (place >> kTileShift)),
-                           static_cast<std::int32_t>(static_cast<std::int64_t>(origin.lng) * kTileSide +
-                                                     (place & (kTileSide - 1)))};
-        cellIndex_.FindOrAdd(PackKey(cell));
+        const std::int64_t row = static_cast<std::int64_t>(origin.lat) * kTileSide + (place >> kTileShift);
+        const std::int64_t column = static_cast<std::int64_t>(origin.lng) * kTileSide + (place & (kTileSide - 1));
+        cellIndex_.FindOrAdd(PackKey({static_cast<std::int32_t>(row), static_cast<std::int32_t>(column)}));
         for (int list = 0; list < kListsPerCell; ++list) {
             const std::uint32_t begin = offsets_.back();
             offsets_.push_back(begin + counts[list]);
@@ -441,10 +443,8 @@ void RoadGrid::FileTile(std::uint32_t tileNumber)
     }
     members_.resize(offsets_.back());
     for (const std::uint64_t filing : tileFilings_) {
-        const size_t first = static_cast<size_t>((filing >> kListsPerCell) & (kCellsPerTile - 1)) * kListsPerCell;
         const auto line = static_cast<std::uint32_t>(filing >> 32);
-        for (auto lists = static_cast<std::uint32_t>(filing) & kListBits; lists != 0; lists &= lists - 1)
-            members_[ends[first + static_cast<size_t>(__builtin_ctz(lists))]++] = line;
+        eachList(filing, [this, line](std::uint32_t& end) { members_[end++] = line; });
     }
 }
 
