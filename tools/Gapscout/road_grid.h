@@ -124,6 +124,7 @@ private:
     void NoteInTile(std::uint32_t id, std::uint64_t tile);
     void Finish();
     void Reopen();
+    void ForgetFiledTiles();
     void FileTilesAround(const CellKey& base);
     void FileTile(std::uint32_t tileNumber);
 

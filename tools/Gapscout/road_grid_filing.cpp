@@ -333,8 +333,7 @@ void RoadGrid::Finish()
     const auto tileOf = [](const WideFiling& filing) { return TileOf(UnpackKey(filing.cell)); };
     std::stable_sort(wideFilings_.begin(), wideFilings_.end(),
                      [&](const WideFiling& a, const WideFiling& b) { return tileOf(a) < tileOf(b); });
-    tileIndex_ = CellTable();
-    tiles_.clear();
+    ForgetFiledTiles();
     const auto tileFor = [this](std::uint64_t key) -> Tile& {
         const std::uint32_t number = tileIndex_.FindOrAdd(key);
         if (number == tiles_.size())
@@ -356,26 +355,27 @@ void RoadGrid::Finish()
             ++i;
         tile.wideEnd = static_cast<std::uint32_t>(i);
     }
-    cellIndex_ = CellTable();
     offsets_.assign(1, 0);
-    members_.clear();
     finished_ = true;
-    haveCandidates_ = false;
-    quickFor_ = -1.0;
-    lastHit_ = -1;
-    coverReuseSquared_ = -1.0;
 }
 
 // More map after the track has begun: every tile is filed again when next
 // needed, from the runs and wide filings, which grow on.
 void RoadGrid::Reopen()
 {
+    ForgetFiledTiles();
+    finished_ = false;
+}
+
+// The search's candidates and what the last points left behind refer to the
+// cells, so they go with them.
+void RoadGrid::ForgetFiledTiles()
+{
     tiles_.clear();
     tileIndex_ = CellTable();
     cellIndex_ = CellTable();
     std::vector<std::uint32_t>().swap(offsets_);
     decltype(members_)().swap(members_);
-    finished_ = false;
     haveCandidates_ = false;
     quickFor_ = -1.0;
     lastHit_ = -1;
