@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <locale>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "support/test_paths.h"
 #include "trackmap/geo.h"
@@ -76,12 +81,69 @@ TEST(ParseClassicDouble, ReadsWhatAClassicStreamReads)
 
 TEST(ParseClassicDouble, WideTextReadsTheSame)
 {
-    const wchar_t text[] = L" 120.75tail";
-    const wchar_t* pos = text;
-    double value = 0;
-    ASSERT_TRUE(ParseClassicDouble(pos, text + 11, value));
-    EXPECT_EQ(value, 120.75);
-    EXPECT_EQ(pos, text + 7);
+    struct Case {
+        const wchar_t* text;
+        double value;
+        size_t consumed;
+    } cases[] = {
+        {L" 120.75tail", 120.75, 7},
+        {L"-1.5e300,", -1.5e300, 8},             // beyond the powers of ten held exactly
+        {L"12345678901234567890", 12345678901234567890.0, 20},  // more digits than 64 bits hold
+    };
+    for (const auto& c : cases) {
+        const wchar_t* pos = c.text;
+        double value = 0;
+        ASSERT_TRUE(ParseClassicDouble(pos, c.text + std::wcslen(c.text), value));
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(static_cast<size_t>(pos - c.text), c.consumed);
+    }
+}
+
+std::uint64_t Bits(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The correctly rounded value, bit for bit, for numbers on both sides of every
+// limit of a shortcut: 2^53, 19 and 20 digits, powers of ten up to 10^22 and
+// beyond, halfway cases, leading and trailing zeros, negative zero.
+TEST(ParseClassicDouble, RoundsExactlyAsFromChars)
+{
+    std::vector<std::string> texts = {
+        "9007199254740992", "9007199254740993", "9007199254740995", "-9007199254740993e-22",
+        "1e22",             "1e23",             "9007199254740993e22", "0.1",
+        "-0",               "-0.000",           "00000000000000000000000012.5", "1.00000000000000000000000001",
+        "1.7976931348623157e308", "4.9e-324", "2.2250738585072011e-308", "123456789012345678901234e-30",
+    };
+    std::mt19937_64 random(20261212);
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        text += digits(static_cast<int>(random() % 21));
+        if (random() % 2 || text.empty() || text == "-")
+            text += "." + digits(1 + static_cast<int>(random() % 21));
+        if (random() % 3 == 0)
+            text += "e" + std::to_string(static_cast<int>(random() % 81) - 40);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const char* end = text.data() + text.size();
+        double expected = 0.0;
+        const auto reference = std::from_chars(text.data(), end, expected);
+        ASSERT_EQ(reference.ptr, end) << text;
+        const char* pos = text.data();
+        double value = -1.0;
+        ASSERT_TRUE(ParseClassicDouble(pos, end, value)) << text;
+        EXPECT_EQ(pos, end) << text;
+        EXPECT_EQ(Bits(value), Bits(expected)) << text;
+    }
 }
 
 // Files and the console keep the full stop under a locale with a decimal comma.

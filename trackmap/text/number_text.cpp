@@ -1,6 +1,8 @@
 #include "number_text.h"
 
 #include <charconv>
+#include <cstdint>
+#include <string>
 #include <system_error>
 
 namespace trackmap {
@@ -9,43 +11,82 @@ namespace {
 
 bool IsDigit(wchar_t c) { return c >= '0' && c <= '9'; }
 
+// What a scan saw of one number: its extent and, while it fits, its decimal
+// mantissa and power of ten.
+template <typename Char>
+struct Scanned {
+    const Char* first = nullptr;  // after a leading '+'
+    std::uint64_t mantissa = 0;
+    int mantissaDigits = 0;  // significant digits accumulated in mantissa
+    bool exact = true;       // mantissa holds every significant digit
+    int powerOfTen = 0;
+    bool negative = false;
+};
+
+constexpr int kMostMantissaDigits = 19;  // 10^19 - 1 fits in 64 bits
+constexpr int kExponentCap = 100000;     // far beyond any finite double
+
+template <typename Char>
+void TakeDigit(Scanned<Char>& number, Char c)
+{
+    if (number.mantissaDigits == 0 && c == '0')
+        return;
+    if (number.mantissaDigits == kMostMantissaDigits) {
+        number.exact = false;
+        return;
+    }
+    number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    ++number.mantissaDigits;
+}
+
 // Finds the extent a classic-locale stream accumulates before it converts:
-// [number, pos) without a leading '+'. Returns false when no mantissa digit
+// [first, pos) without a leading '+'. Returns false when no mantissa digit
 // or no exponent digit was seen, which the stream treats as a failed read.
 template <typename Char>
-bool Scan(const Char*& pos, const Char* end, const Char*& number)
+bool Scan(const Char*& pos, const Char* end, Scanned<Char>& number)
 {
     pos = SkipClassicSpace(pos, end);
     if (pos != end && *pos == '+')
         ++pos;
-    number = pos;
-    if (pos != end && *pos == '-')
+    number.first = pos;
+    if (pos != end && *pos == '-') {
+        number.negative = true;
         ++pos;
-    bool mantissaDigits = false;
+    }
+    bool anyDigits = false;
     while (pos != end && IsDigit(*pos)) {
+        TakeDigit(number, *pos);
         ++pos;
-        mantissaDigits = true;
+        anyDigits = true;
     }
     if (pos != end && *pos == '.') {
         ++pos;
         while (pos != end && IsDigit(*pos)) {
+            TakeDigit(number, *pos);
+            if (number.powerOfTen > -kExponentCap)
+                --number.powerOfTen;
             ++pos;
-            mantissaDigits = true;
+            anyDigits = true;
         }
     }
-    if (!mantissaDigits)
+    if (!anyDigits)
         return false;
     if (pos != end && (*pos == 'e' || *pos == 'E')) {
         ++pos;
+        bool negativeExponent = false;
         if (pos != end && (*pos == '+' || *pos == '-'))
-            ++pos;
+            negativeExponent = *pos++ == '-';
         bool exponentDigits = false;
+        int exponent = 0;
         while (pos != end && IsDigit(*pos)) {
+            if (exponent < kExponentCap)
+                exponent = exponent * 10 + (*pos - '0');
             ++pos;
             exponentDigits = true;
         }
         if (!exponentDigits)
             return false;
+        number.powerOfTen += negativeExponent ? -exponent : exponent;
     }
     return true;
 }
@@ -60,21 +101,46 @@ bool Convert(const char* first, const char* last, double& value)
     return true;
 }
 
+// Clinger's fast path: a mantissa below 2^53 and a power of ten up to 10^22
+// are both exact doubles, so one correctly rounded multiplication or
+// division gives the correctly rounded value, as from_chars does.
+template <typename Char>
+bool FastConvert(const Scanned<Char>& number, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMostExactPower = 22;
+    constexpr std::uint64_t kMostExactMantissa = std::uint64_t{1} << 53;
+    if (!number.exact || number.mantissa > kMostExactMantissa || number.powerOfTen < -kMostExactPower ||
+        number.powerOfTen > kMostExactPower)
+        return false;
+    const double mantissa = static_cast<double>(number.mantissa);
+    const double magnitude = number.powerOfTen < 0 ? mantissa / kPowersOfTen[-number.powerOfTen]
+                                                   : mantissa * kPowersOfTen[number.powerOfTen];
+    value = number.negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
 
 bool ParseClassicDouble(const char*& pos, const char* end, double& value)
 {
-    const char* number = nullptr;
-    return Scan(pos, end, number) && Convert(number, pos, value);
+    Scanned<char> number;
+    if (!Scan(pos, end, number))
+        return false;
+    return FastConvert(number, value) || Convert(number.first, pos, value);
 }
 
 bool ParseClassicDouble(const wchar_t*& pos, const wchar_t* end, double& value)
 {
-    const wchar_t* number = nullptr;
+    Scanned<wchar_t> number;
     if (!Scan(pos, end, number))
         return false;
+    if (FastConvert(number, value))
+        return true;
     // Everything scanned is ASCII, so a narrowing copy is exact.
-    std::string narrow(number, pos);
+    std::string narrow(number.first, pos);
     return Convert(narrow.data(), narrow.data() + narrow.size(), value);
 }
 
