@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -16,27 +17,22 @@ bool IsDigit(wchar_t c) { return c >= '0' && c <= '9'; }
 template <typename Char>
 struct Scanned {
     const Char* first = nullptr;  // after a leading '+'
-    std::uint64_t mantissa = 0;
-    int mantissaDigits = 0;  // significant digits accumulated in mantissa
-    bool exact = true;       // mantissa holds every significant digit
+    std::uint64_t mantissa = 0;   // the digits without the full stop, modulo 2^64
+    bool exact = false;           // mantissa holds them all; only then is powerOfTen set
     int powerOfTen = 0;
     bool negative = false;
 };
 
-constexpr int kMostMantissaDigits = 19;  // 10^19 - 1 fits in 64 bits
-constexpr int kExponentCap = 100000;     // far beyond any finite double
+constexpr std::ptrdiff_t kMostMantissaDigits = 19;  // 10^19 - 1 fits in 64 bits
+constexpr int kExponentCap = 100000;               // far beyond any finite double
 
+// Accumulates the digits at pos (modulo 2^64) and moves past them.
 template <typename Char>
-void TakeDigit(Scanned<Char>& number, Char c)
+std::uint64_t TakeDigits(const Char*& pos, const Char* end, std::uint64_t mantissa)
 {
-    if (number.mantissaDigits == 0 && c == '0')
-        return;
-    if (number.mantissaDigits == kMostMantissaDigits) {
-        number.exact = false;
-        return;
-    }
-    number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    ++number.mantissaDigits;
+    while (pos != end && IsDigit(*pos))
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*pos++ - '0');
+    return mantissa;
 }
 
 // Finds the extent a classic-locale stream accumulates before it converts:
@@ -53,41 +49,39 @@ bool Scan(const Char*& pos, const Char* end, Scanned<Char>& number)
         number.negative = true;
         ++pos;
     }
-    bool anyDigits = false;
-    while (pos != end && IsDigit(*pos)) {
-        TakeDigit(number, *pos);
-        ++pos;
-        anyDigits = true;
-    }
+    const Char* const integer = pos;
+    number.mantissa = TakeDigits(pos, end, 0);
+    std::ptrdiff_t digits = pos - integer;
+    std::ptrdiff_t fractionDigits = 0;
     if (pos != end && *pos == '.') {
-        ++pos;
-        while (pos != end && IsDigit(*pos)) {
-            TakeDigit(number, *pos);
-            if (number.powerOfTen > -kExponentCap)
-                --number.powerOfTen;
-            ++pos;
-            anyDigits = true;
-        }
+        const Char* const fraction = ++pos;
+        number.mantissa = TakeDigits(pos, end, number.mantissa);
+        fractionDigits = pos - fraction;
+        digits += fractionDigits;
     }
-    if (!anyDigits)
+    if (digits == 0)
         return false;
+    int exponent = 0;
     if (pos != end && (*pos == 'e' || *pos == 'E')) {
         ++pos;
         bool negativeExponent = false;
         if (pos != end && (*pos == '+' || *pos == '-'))
             negativeExponent = *pos++ == '-';
-        bool exponentDigits = false;
-        int exponent = 0;
+        const Char* const exponentDigits = pos;
         while (pos != end && IsDigit(*pos)) {
             if (exponent < kExponentCap)
                 exponent = exponent * 10 + (*pos - '0');
             ++pos;
-            exponentDigits = true;
         }
-        if (!exponentDigits)
+        if (pos == exponentDigits)
             return false;
-        number.powerOfTen += negativeExponent ? -exponent : exponent;
+        if (negativeExponent)
+            exponent = -exponent;
     }
+    // Leading zeros count too: such rare numbers just take the long way.
+    number.exact = digits <= kMostMantissaDigits;
+    if (number.exact)
+        number.powerOfTen = exponent - static_cast<int>(fractionDigits);
     return true;
 }
 
