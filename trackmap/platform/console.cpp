@@ -23,26 +23,26 @@ std::FILE* StreamOf(ConsoleStream stream) { return stream == ConsoleStream::Out 
 #ifdef _WIN32
 
 // A real console takes wide text directly; redirected output gets the
-// console's code page, which is what a batch file or a pipe expects.
+// console's code page, which is what a batch file or a pipe expects. What
+// each stream is gets asked once: a console query per message would cost a
+// round trip for every progress line.
 class StandardSink : public ConsoleSink {
 public:
     void Write(ConsoleStream stream, std::string_view bytes, bool wide) override
     {
         std::FILE* file = StreamOf(stream);
-        HANDLE handle = GetStdHandle(stream == ConsoleStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-        DWORD mode = 0;
-        if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        const Target& target = TargetOf(stream);
+        if (target.console) {
             std::fflush(file);
             const std::wstring text = MultiByteToWide(bytes, wide ? CP_UTF8 : CP_ACP);
             DWORD written = 0;
-            WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            WriteConsoleW(target.handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
             return;
         }
         if (stream == ConsoleStream::Err)
             std::fflush(stdout);
         if (wide) {
-            UINT codePage = GetConsoleOutputCP();
-            const std::string text = WideToMultiByte(MultiByteToWide(bytes, CP_UTF8), codePage ? codePage : CP_OEMCP);
+            const std::string text = WideToMultiByte(MultiByteToWide(bytes, CP_UTF8), target.codePage);
             std::fwrite(text.data(), 1, text.size(), file);
         } else {
             std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -53,6 +53,31 @@ public:
         std::fflush(stdout);
         std::fflush(stderr);
     }
+
+private:
+    struct Target {
+        bool known = false;
+        bool console = false;
+        HANDLE handle = nullptr;
+        UINT codePage = CP_OEMCP;
+    };
+
+    const Target& TargetOf(ConsoleStream stream)
+    {
+        Target& target = targets_[stream == ConsoleStream::Out ? 0 : 1];
+        if (!target.known) {
+            target.known = true;
+            target.handle = GetStdHandle(stream == ConsoleStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+            DWORD mode = 0;
+            target.console = target.handle != INVALID_HANDLE_VALUE && target.handle != nullptr &&
+                             GetConsoleMode(target.handle, &mode);
+            const UINT codePage = GetConsoleOutputCP();
+            target.codePage = codePage ? codePage : CP_OEMCP;
+        }
+        return target;
+    }
+
+    Target targets_[2];
 };
 
 #else
@@ -99,35 +124,44 @@ ConsoleSink* SetConsoleSink(ConsoleSink* sink)
     return previous;
 }
 
-void ConsoleWriter::Emit(std::string_view utf8) { currentSink->Write(stream_, utf8, wide_); }
+ConsoleWriter::~ConsoleWriter()
+{
+    if (text_.empty())
+        return;
+    try {
+        currentSink->Write(stream_, text_, wide_);
+    } catch (...) {
+        // A message that cannot be written is not worth ending the run for.
+    }
+}
 
 ConsoleWriter& ConsoleWriter::operator<<(std::wstring_view text)
 {
-    Emit(WideToUtf8(text));
+    text_ += WideToUtf8(text);
     return *this;
 }
 
 ConsoleWriter& ConsoleWriter::operator<<(std::string_view bytes)
 {
-    Emit(bytes);
+    text_ += bytes;
     return *this;
 }
 
 ConsoleWriter& ConsoleWriter::operator<<(long long value)
 {
-    Emit(std::to_string(value));
+    text_ += std::to_string(value);
     return *this;
 }
 
 ConsoleWriter& ConsoleWriter::operator<<(unsigned long long value)
 {
-    Emit(std::to_string(value));
+    text_ += std::to_string(value);
     return *this;
 }
 
 ConsoleWriter& ConsoleWriter::operator<<(double value)
 {
-    Emit(FormatGeneral(value, 6));
+    text_ += FormatGeneral(value, 6);
     return *this;
 }
 

@@ -27,9 +27,14 @@ ConsoleSink* SetConsoleSink(ConsoleSink* sink);
 
 // A small formatter in the classic "C" conventions: doubles in the general
 // format with 6 significant digits, as a default-configured stream writes them.
+// A statement's pieces reach the sink together, when the writer goes: one
+// console write per message, not one per piece.
 class ConsoleWriter {
 public:
     ConsoleWriter(ConsoleStream stream, bool wide) : stream_(stream), wide_(wide) {}
+    ConsoleWriter(const ConsoleWriter&) = delete;
+    ConsoleWriter& operator=(const ConsoleWriter&) = delete;
+    ~ConsoleWriter();
 
     ConsoleWriter& operator<<(std::wstring_view text);
     ConsoleWriter& operator<<(const wchar_t* text) { return *this << std::wstring_view(text); }
@@ -48,9 +53,9 @@ public:
     ConsoleWriter& operator<<(char c) { return *this << std::string_view(&c, 1); }
 
 private:
-    void Emit(std::string_view utf8);
     ConsoleStream stream_;
     bool wide_;
+    std::string text_;  // UTF-8
 };
 
 // The wide standard output, used by almost every message.
