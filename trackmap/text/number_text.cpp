@@ -35,13 +35,10 @@ std::uint64_t TakeDigits(const Char*& pos, const Char* end, std::uint64_t mantis
     return mantissa;
 }
 
-// Finds the extent a classic-locale stream accumulates before it converts:
-// [first, pos) without a leading '+'. Returns false when no mantissa digit
-// or no exponent digit was seen, which the stream treats as a failed read.
+// The number after the blanks; pos ends where its scan stops.
 template <typename Char>
-bool Scan(const Char*& pos, const Char* end, Scanned<Char>& number)
+bool ScanFrom(const Char*& pos, const Char* end, Scanned<Char>& number)
 {
-    pos = SkipClassicSpace(pos, end);
     if (pos != end && *pos == '+')
         ++pos;
     number.first = pos;
@@ -83,6 +80,20 @@ bool Scan(const Char*& pos, const Char* end, Scanned<Char>& number)
     if (number.exact)
         number.powerOfTen = exponent - static_cast<int>(fractionDigits);
     return true;
+}
+
+// Finds the extent a classic-locale stream accumulates before it converts:
+// [first, position) without a leading '+'. Returns false when no mantissa
+// digit or no exponent digit was seen, which the stream treats as a failed
+// read. Works on a copy of the position: a character read may alias the
+// caller's pointer, which would otherwise be stored and read back per digit.
+template <typename Char>
+bool Scan(const Char*& position, const Char* end, Scanned<Char>& number)
+{
+    const Char* pos = SkipClassicSpace(position, end);
+    const bool read = ScanFrom(pos, end, number);
+    position = pos;
+    return read;
 }
 
 bool Convert(const char* first, const char* last, double& value)
