@@ -49,6 +49,7 @@ struct Case {
     // points, when the grid has been searched already.
     size_t laterLines = SIZE_MAX;
     size_t laterAfterPoints = 0;
+    double laterMapProximity = NAN;  // while the later lines are filed, if not mapProximity
 };
 
 class GapscoutEquivalenceTest : public ::testing::Test {
@@ -67,8 +68,8 @@ protected:
             proximity = c.mapProximity;
             Finder finder(&writer);
             finder.tail = c.tail;
-            const auto fileLines = [&](size_t from, size_t to) {
-                proximity = c.mapProximity;
+            const auto fileLines = [&](size_t from, size_t to, double mapProximity) {
+                proximity = mapProximity;
                 for (size_t i = from; i < to && i < c.lines.size(); ++i) {
                     finder.BeginPolyline(0x16, L"road");
                     for (const Point& vertex : c.lines[i])
@@ -77,10 +78,11 @@ protected:
                 }
                 proximity = c.trackProximity;
             };
-            fileLines(0, c.laterLines);
+            fileLines(0, c.laterLines, c.mapProximity);
             for (size_t i = 0; i < c.track.size(); ++i) {
                 if (i == c.laterAfterPoints)
-                    fileLines(c.laterLines, c.lines.size());
+                    fileLines(c.laterLines, c.lines.size(),
+                              std::isnan(c.laterMapProximity) ? c.mapProximity : c.laterMapProximity);
                 const TrackPoint& point = c.track[i];
                 if (point.startsSegment)
                     finder.BeginTrack(0, "", 0.0);
@@ -255,17 +257,18 @@ Case RandomCase(Random& random)
     return c;
 }
 
-// Every piece, bit for bit, in the same cell and the same order.
+// Every piece, bit for bit, in the same cell and the same order, the later
+// lines cut at their own proximity.
 template <class Finder>
 std::string FiledPieces(const Case& c)
 {
-    proximity = c.mapProximity;
     test::RecordingAcceptor unused;
     Finder finder(&unused);
     try {
-        for (const auto& line : c.lines) {
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            proximity = i >= c.laterLines && !std::isnan(c.laterMapProximity) ? c.laterMapProximity : c.mapProximity;
             finder.BeginPolyline(0, nullptr);
-            for (const Point& vertex : line)
+            for (const Point& vertex : c.lines[i])
                 finder.AddPoint(vertex);
             finder.EndFeature();
         }
@@ -295,14 +298,63 @@ TEST_F(GapscoutEquivalenceTest, RandomMapsAndTracks)
 }
 
 // Map lines that come after track points: the searched grid grows again.
+// Now and then at another proximity, before or after the first point: each
+// line is cut at the proximity it came with, whenever it is cut.
 TEST_F(GapscoutEquivalenceTest, MapLinesAfterTrackPoints)
 {
     Random random(77);
     for (int round = 0; round < 100; ++round) {
         Case c = RandomCase(random);
         c.laterLines = static_cast<size_t>(random.Below(static_cast<int>(c.lines.size()) + 1));
-        c.laterAfterPoints = static_cast<size_t>(random.Below(static_cast<int>(c.track.size())));
+        c.laterAfterPoints = random.Chance(0.2) ? 0 : static_cast<size_t>(random.Below(static_cast<int>(c.track.size())));
+        if (random.Chance(0.5))
+            c.laterMapProximity = c.mapProximity * (random.Chance(0.5) ? 0.25 : 3.0);
+        ASSERT_EQ(FiledPieces<CGapscout>(c), FiledPieces<ReferenceGapscout>(c)) << "random case " << round;
         ExpectSameOutput(c, "random case " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Lines shorter than a millimetre, whose pieces are measured exactly
+// whenever their lines are cut, among lines of metres and kilometres; points
+// a millimetre either side of the proximity.
+TEST_F(GapscoutEquivalenceTest, PiecesOfEveryLengthAtTheProximity)
+{
+    Random random(4242);
+    for (int round = 0; round < 40; ++round) {
+        Case c;
+        const Place& place = kPlaces[random.Below(5)];
+        c.mapProximity = c.trackProximity = random.Chance(0.5) ? 15.0 : 100.0;
+        // Without a tail every point's verdict shows in the output.
+        c.tail = random.Chance(0.5) ? -1.0 : 4 * c.trackProximity;
+        for (int i = 0; i < 12; ++i) {
+            const Point from{place.lat + random.Uniform(-place.spread, place.spread),
+                             place.lng + random.Uniform(-place.spread, place.spread)};
+            const int kind = random.Below(3);
+            const double length = kind == 0 ? random.Uniform(2e-4, 9e-4)
+                                             : kind == 1 ? random.Uniform(1.0, 300.0) : random.Uniform(3000.0, 30000.0);
+            const double angle = random.Uniform(0, 6.283185307179586);
+            c.lines.push_back({from, Offset(from, length * std::cos(angle), length * std::sin(angle))});
+        }
+        // Walks toward a line from a few metres beyond the proximity to one
+        // inside it, the last point a millimetre from the proximity.
+        double time = 40000.0;
+        for (int walk = 0; walk < 25; ++walk) {
+            const auto& line = c.lines[static_cast<size_t>(random.Below(static_cast<int>(c.lines.size())))];
+            const Segment whole = MakeSegment(line[0], line[1]);
+            const double along = random.Uniform(0.0, 1.0);
+            const Point base{whole.a.lat + (whole.b.lat - whole.a.lat) * along,
+                             whole.a.lng + (whole.b.lng - whole.a.lng) * along};
+            const double angle = random.Uniform(0, 6.283185307179586);
+            const double north = std::cos(angle);
+            const double east = std::sin(angle);
+            for (double metres = c.trackProximity + 3.0; metres > c.trackProximity - 1.0; metres -= 0.25)
+                c.track.push_back({Offset(base, north * metres, east * metres), time += 1.0 / 86400, false});
+            c.track.push_back({NearDistance(whole, base, north, east, c.trackProximity, random), time += 1.0 / 86400,
+                               false});
+        }
+        ExpectSameOutput(c, "case " + std::to_string(round));
         if (HasFatalFailure())
             return;
     }

@@ -56,8 +56,7 @@ void CGapscout::AddPoint(const Point& cur)
         return;
     }
     const Point prev = lastPoint;
-    const double terms = grid.AddLine(prev, cur, proximity);
-    if (!(terms <= kMaxPiecesPerLine))
+    if (!grid.AddLine(prev, cur, proximity))
         throw std::length_error("the map line from " + Describe(prev) + " to " + Describe(cur) +
                                 " is too long to cut at a proximity of " + FormatGeneral(proximity, 6) + " m");
     lastPoint = cur;

@@ -17,21 +17,22 @@ namespace trackmap {
 
 // The finder's grid, kept in memory that grows with the map's vertices, not
 // with its road length over the proximity: each map vertex is stored once,
-// each line with its piece count, and the pieces are derived again where a
-// track point needs them. Each grid cell is split into bins on a 4 x 4 raster that list
-// the lines passing through them, so a track point looks only at the lines
-// near it. A point is covered exactly when some piece filed under one of its
+// each line with its piece count (most worked out only when a track point
+// first needs the line's tile), and the pieces are derived again where a
+// track point needs them. Each grid cell is split into bins on a 4 x 4 raster
+// that list the lines passing through them, so a track point looks only at
+// the lines near it. A point is covered exactly when some piece filed under one of its
 // four candidate cells has a SegmentDistance below the proximity; most tests
 // are settled by the bounds of distance_bounds.h, the rest by that function.
 class RoadGrid {
 public:
     using PieceLists = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<Segment>>;
 
-    // Files the map line from prev to cur and returns its PieceCountTerms,
-    // measuring the line with GreatCircleDistance only where the bounds on
-    // its length leave the length term open. A line of more terms than
-    // kMaxPiecesPerLine (or NaN) is not filed; the caller refuses it.
-    double AddLine(const Point& prev, const Point& cur, double proximityMetres);
+    // Files the map line from prev to cur. False for a line of more
+    // PieceCountTerms than kMaxPiecesPerLine (or NaN), which is not filed;
+    // the caller refuses it. Most lines are cut into pieces only when a
+    // track point first needs their tile.
+    bool AddLine(const Point& prev, const Point& cur, double proximityMetres);
 
     // True when a piece of the four cells around `point` lies nearer than
     // `proximityMetres`. Remembers what it found to speed up the next point.
@@ -73,6 +74,7 @@ private:
     // exactly, whatever the point.
     static constexpr int kListsPerCell = kBins + 1;
     static constexpr std::uint32_t kExactList = kBins;
+    static constexpr std::uint32_t kExactLists = 1u << kExactList;  // as a set of a cell's lists
 
     // The lines are kept as their roads' vertices, each stored once: line
     // `id` runs from record id to record id + 1. Consecutive lines that meet
@@ -80,6 +82,8 @@ private:
     // holds its last vertex. So id + 1 and id - 1 are lines exactly where
     // they continue the road of line id.
     static constexpr std::int32_t kNoLine = -1;
+    // n of a line whose pieces are worked out when its tile is first filed.
+    static constexpr std::int32_t kNotCut = -2;
     struct Line {
         Point start;
         std::int32_t n = kNoLine;
@@ -113,6 +117,16 @@ private:
         }
     };
 
+    struct LineCut {
+        double terms = 0.0;  // PieceCountTerms
+        float halfPieceMetres = kExactOnly;
+    };
+    LineCut CutLine(const Point& prev, const Point& cur, double proximityMetres);
+    bool CanCutLater(const Point& prev, const Point& cur, double proximityMetres);
+    void StoreCut(Line& line, const LineCut& cut);
+    const Line& CutIfUncut(std::uint32_t id);
+    void CutEveryLine();
+    double TermsPerMetre(double proximityMetres);
     void Cosines(double lat1, double lat2, double& low, double& high, double& ratio);
     static std::uint32_t BinBlock(int rowFirst, int rowLast, int columnFirst, int columnLast);
     // Both call file(cell, lists) for each cell the line is filed in.
@@ -142,6 +156,8 @@ private:
     BlockList<Line> lines_;
     double maxHalfPieceMetres_ = 0.0;
     double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
+    bool uncutLines_ = false;        // some lines wait to be cut, all at uncutProximity_
+    double uncutProximity_ = 0.0;
     double termsPerMetre_ = 0.0;
     LatitudeBand buildBand_;
     bool buildBandValid_ = false;

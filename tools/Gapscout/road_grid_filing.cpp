@@ -30,6 +30,14 @@ bool SameBits(const Point& p, const Point& q)
     return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
 }
 
+// How far, in radians, the division points of a line may lie from where
+// they belong: the rounding of coordinates of this size.
+double DivisionSlack(const Point& prev, const Point& cur)
+{
+    return 6e-15 * kRadiansPerDegree *
+           Max(Max(std::fabs(prev.lat), std::fabs(cur.lat)), Max(std::fabs(prev.lng), std::fabs(cur.lng)));
+}
+
 // Bounds on the cosine of every latitude between the two.
 void CosineRange(double lat1, double lat2, double& low, double& high)
 {
@@ -71,7 +79,10 @@ std::uint32_t RoadGrid::BinBlock(int rowFirst, int rowLast, int columnFirst, int
     return columns * rows;
 }
 
-double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
+// The piece count terms and, for a line the bounds serve, half the longest
+// piece: the length is measured with GreatCircleDistance only where the
+// bounds on it leave the length term open.
+RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double proximityMetres)
 {
     const bool bounded = Bounded(prev) && Bounded(cur);
     double cosLow = 0.0;
@@ -84,7 +95,7 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
     double angle = 0.0;
     double lowFactor = 0.0;
     double highFactor = 0.0;
-    double terms = 0.0;
+    LineCut cut;
     bool measured = false;
     if (bounded) {
         double cosRatio = buildRatio_;
@@ -109,30 +120,74 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
             // trunc(length / proximity * 4), rounded twice, lies within a
             // relative 3e-16 of length x (4 / proximity): where that whole
             // interval has one integer part, that is the term.
-            if (lengthTermsFor_ != proximityMetres) {
-                lengthTermsFor_ = proximityMetres;
-                termsPerMetre_ = 4 / proximityMetres;
-            }
+            const double termsPerMetre = TermsPerMetre(proximityMetres);
             const double shortest = Max(angle * lowFactor - kAbsoluteSlackMetres, 0.0);
             const double longest = angle * highFactor + kAbsoluteSlackMetres;
             // Never negative: below kMaxPiecesPerLine truncation is the floor.
-            const double lowest = shortest * termsPerMetre_ * (1.0 - 1e-15);
+            const double lowest = shortest * termsPerMetre * (1.0 - 1e-15);
             const double low = static_cast<double>(static_cast<std::int32_t>(lowest < kMaxPiecesPerLine ? lowest : 0.0));
-            const double high = longest * termsPerMetre_ * (1.0 + 1e-15);
+            const double high = longest * termsPerMetre * (1.0 + 1e-15);
             if (lowest < kMaxPiecesPerLine && high >= low && high < low + 1.0) {
                 const double cellTerm = CellCountTerm(prev, cur);
-                terms = cellTerm < low ? low : cellTerm;
+                cut.terms = cellTerm < low ? low : cellTerm;
                 measured = true;
             }
         } else {
-            terms = PieceCountTerms(prev, cur, 0.0, proximityMetres);
+            cut.terms = PieceCountTerms(prev, cur, 0.0, proximityMetres);
             measured = true;
         }
     }
     if (!measured)
-        terms = PieceCountTerms(prev, cur, GreatCircleDistance(cur, prev), proximityMetres);
-    if (!(terms <= kMaxPiecesPerLine))
-        return terms;
+        cut.terms = PieceCountTerms(prev, cur, GreatCircleDistance(cur, prev), proximityMetres);
+    if (!(cut.terms <= kMaxPiecesPerLine) || !bounded)
+        return cut;
+
+    // Each piece spans 1 / count of the line in degrees, to within the
+    // rounding of the division points (`slack` radians either way).
+    const double count = cut.terms + 1.0;
+    const double step = angle / count;
+    const double slack = DivisionSlack(prev, cur);
+    const double longest = (step + slack) * highFactor + kAbsoluteSlackMetres;
+    const double shortest = Max(step - slack, 0.0) * lowFactor - kAbsoluteSlackMetres;
+    const bool zeroLength = SameBits(prev, cur);
+    if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
+        // Rounded to float from a little above, so never below.
+        cut.halfPieceMetres = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
+    }
+    return cut;
+}
+
+// True for a line that CutLine will surely find within kMaxPiecesPerLine,
+// whichever latitude band it takes: such a line can be cut when its tile is
+// first filed. An upper bound on its length without a square root: the
+// cosines' ratio of any band that holds both latitudes is below 1.2, and the
+// series of DistanceUpperBound holds below 0.009 radians.
+bool RoadGrid::CanCutLater(const Point& prev, const Point& cur, double proximityMetres)
+{
+    if (!(Bounded(prev) && Bounded(cur) && proximityMetres > 0 && buildBandValid_ &&
+          buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)))
+        return false;
+    const double angle = (std::fabs(cur.lat - prev.lat) + std::fabs(cur.lng - prev.lng)) * kRadiansPerDegree;
+    constexpr double kMostAngle = 0.009;
+    if (!(angle <= kMostAngle))
+        return false;
+    const double longest = angle * (1.2 * kMetresPerRadian * (1.0 + 1e-4)) + kAbsoluteSlackMetres;
+    return CellCountTerm(prev, cur) <= kMaxPiecesPerLine &&
+           longest * TermsPerMetre(proximityMetres) <= kMaxPiecesPerLine;
+}
+
+bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
+{
+    // Lines left uncut are cut at the proximity they came with.
+    if (uncutLines_ && !(uncutProximity_ == proximityMetres))
+        CutEveryLine();
+    const bool later = CanCutLater(prev, cur, proximityMetres);
+    LineCut cut;
+    if (!later) {
+        cut = CutLine(prev, cur, proximityMetres);
+        if (!(cut.terms <= kMaxPiecesPerLine))
+            return false;
+    }
 
     if (finished_)
         Reopen();
@@ -143,28 +198,49 @@ double RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMe
         lines_.Append().start = prev;
     const auto id = static_cast<std::uint32_t>(lines_.size() - 1);
     Line& line = lines_[id];
-    line.n = static_cast<std::int32_t>(terms);
-    line.halfPieceMetres = kExactOnly;
-    if (bounded) {
-        // Each piece spans 1 / count of the line in degrees, to within the
-        // rounding of the division points (`slack` radians either way).
-        const double count = terms + 1.0;
-        const double slack = 6e-15 * kRadiansPerDegree *
-                             Max(Max(std::fabs(prev.lat), std::fabs(cur.lat)), Max(std::fabs(prev.lng), std::fabs(cur.lng)));
-        const double step = angle / count;
-        const double longest = (step + slack) * highFactor + kAbsoluteSlackMetres;
-        const double shortest = Max(step - slack, 0.0) * lowFactor - kAbsoluteSlackMetres;
-        const bool zeroLength = SameBits(prev, cur);
-        if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
-            // Rounded to float from a little above, so never below.
-            const float half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
-            line.halfPieceMetres = half;
-            maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(half));
-        }
+    if (later) {
+        line.n = kNotCut;
+        line.halfPieceMetres = 0.0f;
+        uncutLines_ = true;
+        uncutProximity_ = proximityMetres;
+    } else {
+        StoreCut(line, cut);
     }
     lines_.Append().start = cur;  // the road's end until a line continues it
     NoteLine(id, prev, cur);
-    return terms;
+    return true;
+}
+
+void RoadGrid::StoreCut(Line& line, const LineCut& cut)
+{
+    line.n = static_cast<std::int32_t>(cut.terms);
+    line.halfPieceMetres = cut.halfPieceMetres;
+    if (!line.ExactOnly())
+        maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(cut.halfPieceMetres));
+}
+
+const RoadGrid::Line& RoadGrid::CutIfUncut(std::uint32_t id)
+{
+    Line& line = lines_[id];
+    if (line.n == kNotCut)
+        StoreCut(line, CutLine(line.start, EndOf(id), uncutProximity_));
+    return line;
+}
+
+void RoadGrid::CutEveryLine()
+{
+    for (size_t id = 0; id < lines_.size(); ++id)
+        CutIfUncut(static_cast<std::uint32_t>(id));
+    uncutLines_ = false;
+}
+
+double RoadGrid::TermsPerMetre(double proximityMetres)
+{
+    if (lengthTermsFor_ != proximityMetres) {
+        lengthTermsFor_ = proximityMetres;
+        termsPerMetre_ = 4 / proximityMetres;
+    }
+    return termsPerMetre_;
 }
 
 // Every bin whose area the line passes through, with a margin for the
@@ -265,7 +341,7 @@ void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&&
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     for (const std::uint64_t key : keys)
-        file(UnpackKey(key), 1u << kExactList);
+        file(UnpackKey(key), kExactLists);
 }
 
 // A line whose cells lie in at most 2 x 2 tiles is noted in those tiles;
@@ -408,13 +484,20 @@ void RoadGrid::FileTile(std::uint32_t tileNumber)
     };
     for (std::uint32_t r = tile.runsBegin; r < tile.runsEnd; ++r)
         for (std::uint32_t id = tileRuns_[r].first; id <= tileRuns_[r].last; ++id)
-            if (IsLine(id))
+            if (IsLine(id)) {
+                // Only a line cut after it was noted can turn out to be
+                // measured exactly here: it goes to the exact lists of the
+                // cells it passes.
+                const std::uint32_t exact = CutIfUncut(id).ExactOnly() ? kExactLists : 0;
                 PlaceByGeometry(lines_[id].start, EndOf(id), [&](const CellKey& cell, std::uint32_t lists) {
                     if (TileOf(cell) == tileKey)
-                        file(id, cell, lists);
+                        file(id, cell, exact ? exact : lists);
                 });
-    for (std::uint32_t w = tile.wideBegin; w < tile.wideEnd; ++w)
-        file(wideFilings_[w].line, UnpackKey(wideFilings_[w].cell), wideFilings_[w].lists);
+            }
+    for (std::uint32_t w = tile.wideBegin; w < tile.wideEnd; ++w) {
+        const WideFiling& filing = wideFilings_[w];
+        file(filing.line, UnpackKey(filing.cell), CutIfUncut(filing.line).ExactOnly() ? kExactLists : filing.lists);
+    }
 
     // Counted first, then moved on from where each list begins as it is filled.
     std::vector<std::uint32_t> ends(static_cast<size_t>(kCellsPerTile) * kListsPerCell, 0);
@@ -453,8 +536,14 @@ RoadGrid::PieceLists RoadGrid::Pieces() const
     PieceLists lists;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
-        for (long j = 0; j <= line.n; ++j) {
-            const Segment piece = PieceOf(line.start, EndOf(i), line.n, j);
+        // A line not cut yet: its count by PieceCountTerms itself, which
+        // CutLine's bounds always agree with.
+        const long n = line.n != kNotCut ? line.n
+                                         : static_cast<long>(PieceCountTerms(line.start, EndOf(i),
+                                                                             GreatCircleDistance(EndOf(i), line.start),
+                                                                             uncutProximity_));
+        for (long j = 0; j <= n; ++j) {
+            const Segment piece = PieceOf(line.start, EndOf(i), n, j);
             const CellKey key = CellOf(piece.a);
             lists[{key.lat, key.lng}].push_back(piece);
         }
