@@ -1,7 +1,7 @@
 // Makes the benchmark's synthetic map and track, and checks a finder's
 // output against what the generator knows is off the map.
 //
-//   gapscout_bench_data generate <folder> [--size=small|medium|large]
+//   gapscout_bench_data generate <folder> [--size=small|medium|large|day]
 //                       [--roads=N] [--points=N] [--seed=N]
 //   gapscout_bench_data check <folder>/expected.txt <found.plt> <proximity>
 
@@ -39,7 +39,10 @@ struct Size {
     int roads;
     int points;
 };
-constexpr Size kSizes[] = {{"small", 5000, 200000}, {"medium", 50000, 1000000}, {"large", 150000, 4000000}};
+// "day": a day's drive over the large size's region, where reading the map
+// is most of the work.
+constexpr Size kSizes[] = {
+    {"small", 5000, 200000}, {"medium", 50000, 1000000}, {"large", 150000, 4000000}, {"day", 150000, 300000}};
 
 std::string Narrow(const wchar_t* text) { return WideToUtf8(text); }
 
@@ -209,7 +212,7 @@ int Check(const std::wstring& expectedName, const std::wstring& foundName, doubl
 
 void Usage()
 {
-    NarrowErr() << "usage: gapscout_bench_data generate <folder> [--size=small|medium|large] [--roads=N] "
+    NarrowErr() << "usage: gapscout_bench_data generate <folder> [--size=small|medium|large|day] [--roads=N] "
                    "[--points=N] [--seed=N]\n"
                    "       gapscout_bench_data check <expected.txt> <found.plt> <proximity>\n";
 }
