@@ -26,19 +26,26 @@ struct Scanned {
 constexpr std::ptrdiff_t kMostMantissaDigits = 19;  // 10^19 - 1 fits in 64 bits
 constexpr int kExponentCap = 100000;               // far beyond any finite double
 
-// Accumulates the digits at pos (modulo 2^64) and moves past them.
+// Accumulates the digits at pos (modulo 2^64) and moves past them. On a copy
+// of the position: a character read may alias the caller's pointer, which
+// would otherwise be stored and read back for every digit.
 template <typename Char>
 std::uint64_t TakeDigits(const Char*& pos, const Char* end, std::uint64_t mantissa)
 {
-    while (pos != end && IsDigit(*pos))
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*pos++ - '0');
+    const Char* digit = pos;
+    while (digit != end && IsDigit(*digit))
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*digit++ - '0');
+    pos = digit;
     return mantissa;
 }
 
-// The number after the blanks; pos ends where its scan stops.
+// Finds the extent a classic-locale stream accumulates before it converts:
+// [first, pos) without a leading '+'. Returns false when no mantissa digit
+// or no exponent digit was seen, which the stream treats as a failed read.
 template <typename Char>
-bool ScanFrom(const Char*& pos, const Char* end, Scanned<Char>& number)
+bool Scan(const Char*& pos, const Char* end, Scanned<Char>& number)
 {
+    pos = SkipClassicSpace(pos, end);
     if (pos != end && *pos == '+')
         ++pos;
     number.first = pos;
@@ -80,20 +87,6 @@ bool ScanFrom(const Char*& pos, const Char* end, Scanned<Char>& number)
     if (number.exact)
         number.powerOfTen = exponent - static_cast<int>(fractionDigits);
     return true;
-}
-
-// Finds the extent a classic-locale stream accumulates before it converts:
-// [first, position) without a leading '+'. Returns false when no mantissa
-// digit or no exponent digit was seen, which the stream treats as a failed
-// read. Works on a copy of the position: a character read may alias the
-// caller's pointer, which would otherwise be stored and read back per digit.
-template <typename Char>
-bool Scan(const Char*& position, const Char* end, Scanned<Char>& number)
-{
-    const Char* pos = SkipClassicSpace(position, end);
-    const bool read = ScanFrom(pos, end, number);
-    position = pos;
-    return read;
 }
 
 bool Convert(const char* first, const char* last, double& value)
