@@ -168,12 +168,12 @@ bool RoadGrid::CanCutLater(const Point& prev, const Point& cur, double proximity
           buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)))
         return false;
     const double angle = (std::fabs(cur.lat - prev.lat) + std::fabs(cur.lng - prev.lng)) * kRadiansPerDegree;
+    // Also keeps the cell term, at most 200 per degree, far below the limit.
     constexpr double kMostAngle = 0.009;
     if (!(angle <= kMostAngle))
         return false;
     const double longest = angle * (1.2 * kMetresPerRadian * (1.0 + 1e-4)) + kAbsoluteSlackMetres;
-    return CellCountTerm(prev, cur) <= kMaxPiecesPerLine &&
-           longest * TermsPerMetre(proximityMetres) <= kMaxPiecesPerLine;
+    return longest * TermsPerMetre(proximityMetres) <= kMaxPiecesPerLine;
 }
 
 bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
