@@ -156,7 +156,9 @@ private:
     BlockList<Line> lines_;
     double maxHalfPieceMetres_ = 0.0;
     double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
-    bool uncutLines_ = false;        // some lines wait to be cut, all at uncutProximity_
+    // The first line that waits to be cut, or SIZE_MAX; all wait for
+    // uncutProximity_.
+    size_t firstUncut_ = SIZE_MAX;
     double uncutProximity_ = 0.0;
     double termsPerMetre_ = 0.0;
     LatitudeBand buildBand_;

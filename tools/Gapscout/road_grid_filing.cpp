@@ -179,7 +179,7 @@ bool RoadGrid::CanCutLater(const Point& prev, const Point& cur, double proximity
 bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetres)
 {
     // Lines left uncut are cut at the proximity they came with.
-    if (uncutLines_ && !(uncutProximity_ == proximityMetres))
+    if (firstUncut_ != SIZE_MAX && !(uncutProximity_ == proximityMetres))
         CutEveryLine();
     const bool later = CanCutLater(prev, cur, proximityMetres);
     LineCut cut;
@@ -201,7 +201,7 @@ bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetr
     if (later) {
         line.n = kNotCut;
         line.halfPieceMetres = 0.0f;
-        uncutLines_ = true;
+        firstUncut_ = std::min<size_t>(firstUncut_, id);
         uncutProximity_ = proximityMetres;
     } else {
         StoreCut(line, cut);
@@ -229,9 +229,9 @@ const RoadGrid::Line& RoadGrid::CutIfUncut(std::uint32_t id)
 
 void RoadGrid::CutEveryLine()
 {
-    for (size_t id = 0; id < lines_.size(); ++id)
+    for (size_t id = firstUncut_; id < lines_.size(); ++id)
         CutIfUncut(static_cast<std::uint32_t>(id));
-    uncutLines_ = false;
+    firstUncut_ = SIZE_MAX;
 }
 
 double RoadGrid::TermsPerMetre(double proximityMetres)
