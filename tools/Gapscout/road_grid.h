@@ -91,6 +91,7 @@ private:
         // line whose pieces are always measured exactly.
         float halfPieceMetres = 0.0f;
         bool ExactOnly() const { return halfPieceMetres < 0.0f; }
+        bool WaitsToBeCut() const { return n == kNotCut; }
     };
     static constexpr float kExactOnly = -1.0f;
     static_assert(sizeof(Line) <= 24, "a million lines take 24 MB");

@@ -201,7 +201,8 @@ bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetr
     if (later) {
         line.n = kNotCut;
         line.halfPieceMetres = 0.0f;
-        firstUncut_ = std::min<size_t>(firstUncut_, id);
+        if (firstUncut_ == SIZE_MAX)  // ids only grow
+            firstUncut_ = id;
         uncutProximity_ = proximityMetres;
     } else {
         StoreCut(line, cut);
@@ -222,7 +223,7 @@ void RoadGrid::StoreCut(Line& line, const LineCut& cut)
 const RoadGrid::Line& RoadGrid::CutIfUncut(std::uint32_t id)
 {
     Line& line = lines_[id];
-    if (line.n == kNotCut)
+    if (line.WaitsToBeCut())
         StoreCut(line, CutLine(line.start, EndOf(id), uncutProximity_));
     return line;
 }
@@ -538,7 +539,7 @@ RoadGrid::PieceLists RoadGrid::Pieces() const
         const Line& line = lines_[i];
         // A line not cut yet: its count by PieceCountTerms itself, which
         // CutLine's bounds always agree with.
-        const long n = line.n != kNotCut ? line.n
+        const long n = !line.WaitsToBeCut() ? line.n
                                          : static_cast<long>(PieceCountTerms(line.start, EndOf(i),
                                                                              GreatCircleDistance(EndOf(i), line.start),
                                                                              uncutProximity_));

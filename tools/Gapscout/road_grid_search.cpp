@@ -340,7 +340,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         for (const size_t k : {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1}) {
             // Neighbours only where they continue the same road.
             // A line not cut yet lies in no filed tile, so in no candidate cell.
-            if ((k == hit && hitTried) || !IsLine(k) || lines_[k].n == kNotCut || lines_[k].ExactOnly())
+            if ((k == hit && hitTried) || !IsLine(k) || lines_[k].WaitsToBeCut() || lines_[k].ExactOnly())
                 continue;
             const double nearestEnd = PlaneFor(k).NearestEndSquared(point, band_.cosHigh, block_);
             if (nearestEnd < coverSquared_) {
