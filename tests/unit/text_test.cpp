@@ -177,6 +177,17 @@ TEST(LineReader, SplitsLinesOfAnyLength)
 {
     const std::wstring dir = test::MakeTempDir("line_reader");
     const std::string longLine(200000, 'x');
+    // A line feed at every place of a 16-byte block and past it, among
+    // bytes of every kind.
+    std::string ladder;
+    std::vector<std::string> ladderLines;
+    for (int length = 0; length < 48; ++length) {
+        std::string line;
+        for (int i = 0; i < length; ++i)
+            line += static_cast<char>(i % 2 == 0 ? 0x8A : (length + i) % 10);
+        ladderLines.push_back(line);
+        ladder += line + "\n";
+    }
     struct Case {
         std::string bytes;
         std::vector<std::string> lines;
@@ -188,6 +199,7 @@ TEST(LineReader, SplitsLinesOfAnyLength)
         {"a\r\r\n", {"a\r"}},
         {"x\r", {"x"}},
         {longLine + "\r\n" + "end", {longLine, "end"}},
+        {ladder, ladderLines},
     };
     for (const auto& c : cases) {
         const std::wstring name = dir + L"/lines.txt";
