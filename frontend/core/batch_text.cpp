@@ -28,11 +28,15 @@ std::string Lines(std::initializer_list<std::string> lines)
 
 std::string ShellQuoted(std::string_view path)
 {
+    if (path.empty())
+        return {};
     return "\"" + WithoutQuotes(path) + "\"";
 }
 
 std::string ProgramQuoted(std::string_view path)
 {
+    if (path.empty())
+        return {};
     std::string text = WithoutQuotes(path);
     const size_t lastOther = text.find_last_not_of('\\');
     const size_t trailing = text.size() - (lastOther == std::string::npos ? 0 : lastOther + 1);

@@ -26,6 +26,9 @@ constexpr const char* kHelpFile = "readme.txt";
 // Paths reach the command interpreter quoted, so that a folder with a blank
 // in its name stays one argument. A quote inside a field can only be one the
 // user typed around the path; it is dropped, since no file name holds one.
+// An empty field stays empty: the line then lacks that argument and the tool
+// says so, where a quoted empty name would be taken for a file (an empty map
+// would read as a map without roads).
 
 // For commands of the interpreter itself and arguments of batch files.
 std::string ShellQuoted(std::string_view path);

@@ -56,7 +56,9 @@ TEST(Quoting, KeepsEveryPathOneArgument)
 {
     EXPECT_EQ(ShellQuoted("C:\\a b\\"), "\"C:\\a b\\\"");
     EXPECT_EQ(ShellQuoted("\"C:\\a b\\c.mp\""), "\"C:\\a b\\c.mp\"");
-    EXPECT_EQ(ShellQuoted(""), "\"\"");
+    EXPECT_EQ(ShellQuoted(""), "");
+    EXPECT_EQ(ShellQuoted("\"\""), "\"\"");
+    EXPECT_EQ(ProgramQuoted(""), "");
     EXPECT_EQ(ProgramQuoted("C:\\a b\\c.plt"), "\"C:\\a b\\c.plt\"");
     EXPECT_EQ(ProgramQuoted("C:\\a b\\"), "\"C:\\a b\\\\\"");
     EXPECT_EQ(ProgramQuoted("C:\\\\"), "\"C:\\\\\\\\\"");
@@ -69,7 +71,7 @@ TEST(Step1, BatchRunsTheFilledTemplateInTheRawTracksFolder)
     EXPECT_EQ(GleanerBatchText(fields, kRoot),
               "copy \"C:\\W\\Gleaner_run.cmd\" \"D:\\raw tracks\\\"\r\n"
               "copy \"C:\\W\\Edgeclip.exe\" \"D:\\raw tracks\\\"\r\n"
-              "\"D:\\raw tracks\\Gleaner_run.cmd\" \"C:\\maps\\city.img\" \"\"\r\n"
+              "\"D:\\raw tracks\\Gleaner_run.cmd\" \"C:\\maps\\city.img\" \r\n"
               "exit\r\n");
 
     fields.CheckBox1 = true;
@@ -84,7 +86,7 @@ TEST(Step1, BatchRunsTheFilledTemplateInTheRawTracksFolder)
               "exit\r\n");
 
     fields.Edit8.clear();
-    EXPECT_NE(GleanerBatchText(fields, kRoot).find("\"C:\\maps\\city.img\" \"\"\r\n"),
+    EXPECT_NE(GleanerBatchText(fields, kRoot).find("\"C:\\maps\\city.img\" \r\n"),
               std::string::npos);
 }
 
@@ -123,6 +125,49 @@ TEST(Steps, SpinTextsGoIntoTheLineUnchanged)
     fields.Edit10 = "1.5";
     fields.Edit14 = "abc";
     EXPECT_EQ(GapscoutBatchText(fields).rfind("Gapscout.exe --proximity=1.5 --tail=abc \"", 0), 0u);
+}
+
+TEST(Steps, AnEmptyFieldLeavesItsArgumentOut)
+{
+    // The tool then reports too few arguments instead of reading an empty
+    // name as a file.
+    using Text = std::string (*)(const FormFields&);
+    const Text gleaner = [](const FormFields& f) { return GleanerBatchText(f, kRoot); };
+    struct Case {
+        std::string FormFields::*field;
+        Text text;
+        const char* expected;
+    } cases[] = {
+        {&FormFields::Edit4, gleaner,
+         "copy \"C:\\W\\Gleaner_run.cmd\" \r\n"
+         "copy \"C:\\W\\Edgeclip.exe\" \r\n"
+         "\"Gleaner_run.cmd\" \"C:\\maps\\city.img\" \r\n"
+         "exit\r\n"},
+        {&FormFields::Edit2, gleaner,
+         "copy \"C:\\W\\Gleaner_run.cmd\" \"D:\\raw tracks\\\"\r\n"
+         "copy \"C:\\W\\Edgeclip.exe\" \"D:\\raw tracks\\\"\r\n"
+         "\"D:\\raw tracks\\Gleaner_run.cmd\"  \r\n"
+         "exit\r\n"},
+        {&FormFields::Edit13, SpliceworkFirstLine, "del "},
+        {&FormFields::Edit2, EdgeclipBatchText,
+         "Edgeclip.exe  \"C:\\W\\Result\\result.plt\" \"C:\\W\\Result\\result_trim.plt\"\r\n"},
+        {&FormFields::Edit3, EdgeclipBatchText,
+         "Edgeclip.exe \"C:\\maps\\city.img\" \"C:\\W\\Result\\result.plt\" \r\n"},
+        {&FormFields::Edit2, GapscoutBatchText,
+         "Gapscout.exe --proximity=15 --tail=300  \"C:\\W\\Result\\result_trim.plt\" "
+         "\"C:\\W\\Result\\result_frag.plt\"\r\n"},
+        {&FormFields::Edit11, PiecemillBatchText,
+         "del \"C:\\W\\ResultTracks\\*.plt\"\r\n"
+         "Piecemill.exe  \"C:\\W\\ResultTracks\\\\\"\r\n"},
+        {&FormFields::Edit12, PiecemillBatchText,
+         "del \"*.plt\"\r\n"
+         "Piecemill.exe \"C:\\W\\Result\\result_frag.plt\" \r\n"},
+    };
+    for (const auto& c : cases) {
+        FormFields fields = DefaultFields();
+        (fields.*c.field).clear();
+        EXPECT_EQ(c.text(fields), c.expected);
+    }
 }
 
 TEST(FillTemplate, ReplacesMarkerLinesInRuleOrder)
