@@ -218,6 +218,21 @@ TEST_F(WorkflowTest, ABatchFileThatCannotBeWrittenStartsNothing)
     EXPECT_TRUE(shell_.opened.empty());
 }
 
+TEST_F(WorkflowTest, Step1ThatCannotWriteItsBatchFileNotesNothingForCleanUp)
+{
+    const std::wstring raw = dir_ + L"/raw";
+    std::filesystem::create_directories(raw + L"/~Gleaner.cmd.bat");  // a folder in its way
+    Write("Gleaner.cmd", "@set root\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit4 = WideToAnsi(raw) + "/";
+    EXPECT_THROW(workflow.Button3Click(fields), FrontError);
+    EXPECT_TRUE(shell_.opened.empty());
+    workflow.FormClose(fields);
+    EXPECT_EQ(Read("~clear.bat"), FinalClearLines());
+}
+
 TEST_F(WorkflowTest, AStartThatCannotCreateTheCleanUpFileStopsThereAndClosesWithoutStartingIt)
 {
     std::filesystem::create_directories(File("~clear.bat"));
