@@ -13,6 +13,7 @@ using ExtentorTest = ToolTest;
 TEST_F(ExtentorTest, PrintsTheBoxOfEveryPointAndVertexOfTheMap)
 {
     CopyData({"tools/box.mp", "tools/areas.mp", "tools/southwest.mp", "tools/one_point.mp"});
+    MakeFolder(L"folder.mp");
     const std::string none = "No point was read from map file\n";
     const struct {
         std::vector<std::wstring> arguments;
@@ -24,6 +25,7 @@ TEST_F(ExtentorTest, PrintsTheBoxOfEveryPointAndVertexOfTheMap)
         {{L"southwest.mp"}, "Latitude:\t-34.2\t-33.9\nLongitude:\t-73.99\t-73.5\n"},
         {{L"one_point.mp", L"box.mp"}, "1\r2\rLatitude:\t55.1235\t56\nLongitude:\t37\t38.5\n"},
         {{L"missing.mp"}, "Cannot open file missing.mp\n" + none},
+        {{L"folder.mp"}, "Cannot open file folder.mp\n" + none},
         {{L"box.plt"}, none},
         {{L"-box.mp"}, "Cannot open file -box.mp\n" + none},
     };

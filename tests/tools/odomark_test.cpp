@@ -10,6 +10,7 @@ using OdomarkTest = ToolTest;
 TEST_F(OdomarkTest, PrintsTheLengthOfTheSegmentsInKilometres)
 {
     CopyData({"tools/segments.plt", "mapsource/gdb-sample.gdb"});
+    MakeFolder(L"folder.plt");
     const struct {
         const wchar_t* track;
         std::string out;
@@ -20,6 +21,7 @@ TEST_F(OdomarkTest, PrintsTheLengthOfTheSegmentsInKilometres)
         // Summed over the tracks of the GPX that GPSBabel reads from it.
         {L"gdb-sample.gdb", "Read 747 points\n67.8241 km\n"},
         {L"missing.plt", "Cannot open file missing.plt\n0 km\n"},
+        {L"folder.plt", "Cannot open file folder.plt\n0 km\n"},
         {L"base.wpt", "Unknown track file type: base.wpt\n0 km\n"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 #else
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "trackmap/text/utf8.h"
 #endif
 
@@ -19,7 +21,15 @@ FilePtr OpenFile(const std::wstring& name, const char* mode)
     std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
     return FilePtr(_wfopen(name.c_str(), wideMode.c_str()));
 #else
-    return FilePtr(std::fopen(WideToUtf8(name).c_str(), mode));
+    FilePtr file(std::fopen(WideToUtf8(name).c_str(), mode));
+    // A folder opens for reading here and then reads as an empty file; on
+    // Windows it does not open at all, and neither may it here.
+    struct stat info;
+    if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) {
+        file.reset();
+        errno = EISDIR;  // after the close, which may have set its own
+    }
+    return file;
 #endif
 }
 

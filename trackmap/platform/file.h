@@ -15,6 +15,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a file by its wide name. Always binary: text files are written with
 // CR LF by their writers and read with the CR dropped, so they come out the
 // same on every platform. `mode` is a stdio mode such as "rb", "wb", "ab".
+// A folder never opens, on any platform.
 FilePtr OpenFile(const std::wstring& name, const char* mode);
 
 // Like OpenFile, but on Windows no other process may open the file while it
