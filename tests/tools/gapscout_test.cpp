@@ -4,6 +4,7 @@
 
 #include "support/run_process.h"
 #include "support/test_paths.h"
+#include "support/tool_test.h"
 #include "trackmap/text/utf8.h"
 
 namespace trackmap {
@@ -53,6 +54,37 @@ TEST(Gapscout, ReadsBothInputsForAnOutputOfUnknownKind)
     EXPECT_EQ(result.out,
               "Unknown track file type: out.txt\nCannot open file map.img\nUnknown track file type: track.gdbx\n");
     EXPECT_FALSE(test::FileExists(dir + L"/out.txt"));
+}
+
+class GapscoutTest : public test::ToolTest {
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        CopyData({"tools/box.mp", "tools/walk.plt"});
+    }
+};
+
+// Creating the output would empty an input before it is read.
+TEST_F(GapscoutTest, RefusesAnOutputThatIsOneOfItsInputs)
+{
+    const std::string map = Read(L"box.mp");
+    const std::string walk = Read(L"walk.plt");
+    for (const wchar_t* output : {L"walk.plt", L"./box.mp"}) {
+        const test::ProcessResult result = Run("Gapscout", {L"box.mp", L"walk.plt", output});
+        EXPECT_EQ(result.out, "Input and output are the same file: " + WideToUtf8(output) + "\n");
+        EXPECT_EQ(result.exitCode, test::kExitMinusOne);
+    }
+    EXPECT_EQ(Read(L"box.mp"), map);
+    EXPECT_EQ(Read(L"walk.plt"), walk);
+}
+
+TEST_F(GapscoutTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)
+{
+    const test::ProcessResult result = Run("Gapscout", {L"box.mp", L"walk.plt", L"missing/new.plt"});
+    EXPECT_EQ(result.out, "Cannot create file missing/new.plt\n1\rReading plt file walk.plt\nUsing datum WGS 84\n"
+                          "Read 8 points\n");
+    EXPECT_EQ(result.exitCode, test::kExitMinusOne);
 }
 
 }  // namespace

@@ -33,9 +33,12 @@ int Gapscout(int argc, wchar_t** argv)
                      L"<examined map>.img <source track>.plt <new track>.plt\n";
         return kExitFailure;
     }
+    if (OutputIsAnInput(argv[3], {argv[1], argv[2]}))
+        return kExitFailure;
     // The output exists before any input is read, and the map is read
     // whole before the track.
-    std::unique_ptr<ITrackAcceptor> output = CreateTrackWriter(argv[3], kTrackColour);
+    bool outputFailed = false;
+    std::unique_ptr<ITrackAcceptor> output = CreateTrackWriter(argv[3], kTrackColour, &outputFailed);
     {
         CGapscout finder(output.get());
         finder.tail = tail;
@@ -45,7 +48,8 @@ int Gapscout(int argc, wchar_t** argv)
         finder.BeginTrack(0, "", 0.0);
     }
     output.reset();  // completes the file
-    return 0;
+    // The new roads were found but could not be kept.
+    return outputFailed ? kExitFailure : 0;
 }
 
 }  // namespace
