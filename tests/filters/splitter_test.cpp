@@ -31,7 +31,7 @@ TEST(Splitter, OpensAPieceAtTheFirstPointOfEachSegment)
     const std::wstring base = test::MakeTempDir("splitter") + L"/p";
     test::ConsoleCapture console;
     {
-        Splitter splitter(base);
+        Splitter splitter(base, base + L"source.plt");
         splitter.BeginTrack(0, "", 0.0);
         splitter.BeginTrack(0, "", 0.0);
         splitter.AddPoint(Point{1, 2}, 3.0);

@@ -12,7 +12,7 @@ int Run(int argc, wchar_t** argv)
         WideOut() << L"Split tracks into pieces\n" << L"Usage: Piecemill.exe <original track>.plt <split basename>\n";
         return kExitFailure;
     }
-    Splitter splitter(argv[2]);
+    Splitter splitter(argv[2], argv[1]);
     ReadTrackFile(argv[1], splitter);
     splitter.ClosePiece();
     // Pieces were due but not one file could be made: the run failed.

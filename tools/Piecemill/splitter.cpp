@@ -2,6 +2,7 @@
 
 #include "trackmap/file_kinds.h"
 #include "trackmap/platform/console.h"
+#include "trackmap/tool_main.h"
 
 namespace trackmap {
 
@@ -23,10 +24,14 @@ void Splitter::AddPoint(const Point& point, double time)
     if (!writer_) {
         const std::wstring name = PieceName(baseName_, nextNumber_);
         WideOut() << L"Creating file " << name << L"\n";
-        bool createFailed = false;
-        writer_ = CreateTrackWriter(name, kPieceColour, &createFailed);
-        if (!createFailed)
-            ++piecesCreated_;
+        if (OutputIsAnInput(name, {sourceName_.c_str()})) {
+            writer_ = std::make_unique<AcceptorStub>();
+        } else {
+            bool createFailed = false;
+            writer_ = CreateTrackWriter(name, kPieceColour, &createFailed);
+            if (!createFailed)
+                ++piecesCreated_;
+        }
         ++nextNumber_;
     }
     writer_->AddPoint(point, time);
