@@ -14,12 +14,20 @@ bool EndsInsideALine(const std::wstring& name)
     return std::fgetc(file.get()) != '\n';
 }
 
+// An existing file that holds nothing has no header for the appended lines
+// to follow; without one its first lines would be read as the header.
+bool IsEmpty(const std::wstring& name)
+{
+    FilePtr file = OpenFile(name, "rb");
+    return file && std::fgetc(file.get()) == EOF;
+}
+
 }  // namespace
 
 FilePtr OpenOutputFile(const std::wstring& name, bool append, bool& appending)
 {
     appending = false;
-    if (append && CanOpenForUpdate(name)) {
+    if (append && CanOpenForUpdate(name) && !IsEmpty(name)) {
         const bool endLineFirst = EndsInsideALine(name);
         FilePtr file = OpenFile(name, "ab");
         if (file) {

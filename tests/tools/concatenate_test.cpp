@@ -31,11 +31,16 @@ TEST_F(ConcatenateTest, AppendsATrackToAnExistingTrackFile)
     EXPECT_EQ(Read(L"base.plt"), DataBytes("tools/base_pulkovo.plt"));
 }
 
-TEST_F(ConcatenateTest, AppendingToAMissingTrackFileCreatesItWithAHeader)
+// An empty file has no header for the points to follow: without one, its
+// first six points would be read back as the header.
+TEST_F(ConcatenateTest, AppendingToAMissingOrEmptyTrackFileWritesTheHeaderFirst)
 {
-    const ProcessResult result = Run("Concatenate", {L"new.plt", L"pulkovo.plt"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(Read(L"new.plt"), DataBytes("tools/new_pulkovo.plt"));
+    Write(L"empty.plt", "");
+    for (const wchar_t* modified : {L"new.plt", L"empty.plt"}) {
+        const ProcessResult result = Run("Concatenate", {modified, L"pulkovo.plt"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(Read(modified), DataBytes("tools/new_pulkovo.plt"));
+    }
 }
 
 TEST_F(ConcatenateTest, AppendsPolylinesToAnExistingMapWithoutASecondHeader)

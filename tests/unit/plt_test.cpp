@@ -213,7 +213,9 @@ TEST(PLTWriter, AppendsToAnExistingFileWithoutAHeader)
         {"ended", "old\r\n", "old\r\n1,2,1,0,3,\r\n"},
         // The last line is ended first rather than run into the new one.
         {"unended", "old", "old\r\n1,2,1,0,3,\r\n"},
-        {"empty", "", "1,2,1,0,3,\r\n"},
+        // Nothing to follow: written as a new file, or the point would be
+        // read back as a header line.
+        {"empty", "", header + "1,2,1,0,3,\r\n"},
     };
     const std::wstring dir = test::MakeTempDir("plt_append");
     for (const auto& c : cases) {
