@@ -71,7 +71,7 @@ void AppendPoint(std::string& text, const Point& point)
 MPWriter::MPWriter(const std::wstring& fileName, bool append)
 {
     bool appending = false;
-    out = OpenOutputFile(fileName, append, appending);
+    out.Open(fileName, append, appending);
     if (!appending)
         Write(kHeader);
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "acceptors.h"
-#include "platform/file.h"
+#include "output_file.h"
 
 namespace trackmap {
 
@@ -15,7 +15,7 @@ namespace trackmap {
 class MPWriter : public ITrackAcceptor, public IPointAcceptor {
 public:
     // With `append` an existing file is extended without a new header (see
-    // OpenOutputFile).
+    // OutputFile).
     MPWriter(const std::wstring& fileName, bool append = false);
     ~MPWriter() override;
 
@@ -28,13 +28,13 @@ public:
 
     // False when the file could be neither created nor opened: every call is
     // then accepted and nothing is written.
-    bool IsOpen() const { return out != nullptr; }
+    bool IsOpen() const { return out.IsOpen(); }
 
 private:
     void CloseLine();
-    void Write(std::string_view bytes) { WriteBytes(out.get(), bytes); }
+    void Write(std::string_view bytes) { out.Write(bytes); }
 
-    FilePtr out;
+    OutputFile out;
     bool lineOpen = false;     // a polyline's "Data0=" line is unfinished
     bool firstVertex = false;  // no vertex on that line yet
     std::string text;          // reused for every piece written

@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "platform/console.h"
+
 namespace trackmap {
 
 namespace {
@@ -22,22 +24,47 @@ bool IsEmpty(const std::wstring& name)
     return file && std::fgetc(file.get()) == EOF;
 }
 
+bool anOutputFileFailed = false;
+
 }  // namespace
 
-FilePtr OpenOutputFile(const std::wstring& name, bool append, bool& appending)
+OutputFile::~OutputFile()
 {
+    if (file_ && std::fclose(file_.release()) != 0)
+        Failed();
+}
+
+void OutputFile::Open(const std::wstring& name, bool append, bool& appending)
+{
+    name_ = name;
     appending = false;
     if (append && CanOpenForUpdate(name) && !IsEmpty(name)) {
         const bool endLineFirst = EndsInsideALine(name);
-        FilePtr file = OpenFile(name, "ab");
-        if (file) {
+        file_ = OpenFile(name, "ab");
+        if (file_) {
             appending = true;
             if (endLineFirst)
-                WriteBytes(file.get(), "\r\n");
+                Write("\r\n");
         }
-        return file;
+        return;
     }
-    return OpenFile(name, "wb");
+    file_ = OpenFile(name, "wb");
 }
+
+void OutputFile::Write(std::string_view bytes)
+{
+    if (file_ && !WriteBytes(file_.get(), bytes))
+        Failed();
+}
+
+void OutputFile::Failed()
+{
+    if (!failed_)
+        WideOut() << L"Cannot write file " << name_ << L"\n";
+    failed_ = true;
+    anOutputFileFailed = true;
+}
+
+bool AnOutputFileFailed() { return anOutputFileFailed; }
 
 }  // namespace trackmap

@@ -27,13 +27,12 @@ char* Put(char* out, const char* text, size_t length)
 PLTWriter::PLTWriter(const std::wstring& fileName, int trackColour, bool append)
 {
     bool appending = false;
-    file = OpenOutputFile(fileName, append, appending);
-    if (file)
+    file.Open(fileName, append, appending);
+    if (file.IsOpen())
         pending.resize(kPendingBytes);
     if (appending)
         return;
-    WriteBytes(file.get(),
-               "OziExplorer Track Point File Version 2.1\r\n"
+    file.Write("OziExplorer Track Point File Version 2.1\r\n"
                "WGS 84\r\n"
                "Altitude is in Feet\r\n"
                "Reserved\r\n"
@@ -45,7 +44,7 @@ PLTWriter::~PLTWriter() { Flush(); }
 
 void PLTWriter::Flush()
 {
-    WriteBytes(file.get(), std::string_view(pending.data(), pendingBytes));
+    file.Write(std::string_view(pending.data(), pendingBytes));
     pendingBytes = 0;
 }
 
@@ -53,7 +52,7 @@ void PLTWriter::BeginTrack(int, const char*, double) { newSegment = 1; }
 
 void PLTWriter::AddPoint(const Point& point, double time)
 {
-    if (!file)
+    if (!file.IsOpen())
         return;
     if (pending.size() - pendingBytes < kMostLineBytes)
         Flush();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "acceptors.h"
-#include "platform/file.h"
+#include "output_file.h"
 
 namespace trackmap {
 
@@ -13,7 +13,7 @@ namespace trackmap {
 class PLTWriter : public ITrackAcceptor {
 public:
     // `trackColour` goes into the header; with `append` an existing file is
-    // extended without a new header (see OpenOutputFile).
+    // extended without a new header (see OutputFile).
     PLTWriter(const std::wstring& fileName, int trackColour, bool append = false);
     ~PLTWriter() override;
 
@@ -22,12 +22,12 @@ public:
 
     // False when the file could be neither created nor opened: every call is
     // then accepted and nothing is written.
-    bool IsOpen() const { return file != nullptr; }
+    bool IsOpen() const { return file.IsOpen(); }
 
 private:
     void Flush();
 
-    FilePtr file;
+    OutputFile file;
     int newSegment = 1;         // the break flag of the next point line
     std::vector<char> pending;  // point lines not yet handed to the file
     size_t pendingBytes = 0;

@@ -60,13 +60,12 @@ WPTWriter::WPTWriter(const std::wstring& fileName, bool append)
 {
     const int last = append ? LastWaypointNumber(fileName) : 0;
     bool appending = false;
-    file = OpenOutputFile(fileName, append, appending);
+    file.Open(fileName, append, appending);
     if (appending) {
         count = last;
         return;
     }
-    WriteBytes(file.get(),
-               "OziExplorer Waypoint File Version 1.1\r\n"
+    file.Write("OziExplorer Waypoint File Version 1.1\r\n"
                "WGS 84\r\n"
                "Reserved 2\r\n"
                "garmin\r\n");
@@ -83,7 +82,7 @@ void WPTWriter::AddWaypoint(const Point& point, const char* label, int)
     line += ", ";
     AppendGeneral(line, point.lng, kWptDigits);
     line += "\r\n";
-    WriteBytes(file.get(), line);
+    file.Write(line);
 }
 
 }  // namespace trackmap

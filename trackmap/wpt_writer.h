@@ -3,7 +3,7 @@
 #include <string>
 
 #include "acceptors.h"
-#include "platform/file.h"
+#include "output_file.h"
 
 namespace trackmap {
 
@@ -16,18 +16,18 @@ class WPTWriter final : public IPointAcceptor {
 public:
     // Without `append` an existing file is emptied. With `append` an
     // existing file keeps its waypoints and the new ones follow them, numbered
-    // on from the last (see OpenOutputFile).
+    // on from the last (see OutputFile).
     explicit WPTWriter(const std::wstring& fileName, bool append = false);
 
     // False when the file could not be created: every waypoint is then
     // accepted and nothing is written.
-    bool IsOpen() const { return file != nullptr; }
+    bool IsOpen() const { return file.IsOpen(); }
 
     // The type is not written: the format has no place for it.
     void AddWaypoint(const Point& point, const char* label, int type) override;
 
 private:
-    FilePtr file;
+    OutputFile file;
     int count = 0;     // waypoints written so far
     std::string line;  // reused for every waypoint line
 };

@@ -1,4 +1,5 @@
 #include "trackmap/file_kinds.h"
+#include "trackmap/output_file.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
 
@@ -17,9 +18,13 @@ int Run(int argc, wchar_t** argv)
     const wchar_t* added = argv[2];
     if (OutputIsAnInput(modified, {added}))
         return kExitFailure;
-    OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
-    ReadSourceFile(added, output.points(), output.tracks());
-    return output.createFailed() ? kExitFailure : 0;
+    bool outputFailed = false;
+    {
+        OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
+        outputFailed = output.createFailed();
+        ReadSourceFile(added, output.points(), output.tracks());
+    }  // the writers complete the file here
+    return outputFailed || AnOutputFileFailed() ? kExitFailure : 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tools/Extentor/extentor.h"
 #include "trackmap/file_kinds.h"
 #include "trackmap/option_parser.h"
+#include "trackmap/output_file.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
 
@@ -58,7 +59,8 @@ int Run(int argc, wchar_t** argv)
 
     if (checkonly)
         WideOut() << (clip.found() ? L"Found matches\n" : L"No matches found\n");
-    return clip.found() && !outputFailed ? 0 : kExitFailure;
+    output.reset();  // completes the file
+    return clip.found() && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "gapscout.h"
 #include "trackmap/file_kinds.h"
 #include "trackmap/option_parser.h"
+#include "trackmap/output_file.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
 
@@ -49,7 +50,7 @@ int Gapscout(int argc, wchar_t** argv)
     }
     output.reset();  // completes the file
     // The new roads were found but could not be kept.
-    return outputFailed ? kExitFailure : 0;
+    return outputFailed || AnOutputFileFailed() ? kExitFailure : 0;
 }
 
 }  // namespace

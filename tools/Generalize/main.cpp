@@ -1,6 +1,7 @@
 #include "tools/Generalize/generalize.h"
 #include "trackmap/file_kinds.h"
 #include "trackmap/option_parser.h"
+#include "trackmap/output_file.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
 
@@ -23,13 +24,15 @@ int Run(int argc, wchar_t** argv)
     }
     if (OutputIsAnInput(argv[2], {argv[1]}))
         return kExitFailure;
-    OutputWriters output = CreateOutputWriters(argv[2], kTrackColour, false);
+    bool outputFailed = false;
     {
+        OutputWriters output = CreateOutputWriters(argv[2], kTrackColour, false);
+        outputFailed = output.createFailed();
         CGeneralize thinner(output.tracks(), output.points(), precision);
         ReadSourceFile(argv[1], &thinner, &thinner);
         thinner.EndInput();
-    }
-    return output.createFailed() ? kExitFailure : 0;
+    }  // the writers complete their files here
+    return outputFailed || AnOutputFileFailed() ? kExitFailure : 0;
 }
 
 }  // namespace

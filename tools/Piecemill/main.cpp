@@ -1,5 +1,6 @@
 #include "tools/Piecemill/splitter.h"
 #include "trackmap/file_kinds.h"
+#include "trackmap/output_file.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
 
@@ -15,10 +16,11 @@ int Run(int argc, wchar_t** argv)
     Splitter splitter(argv[2], argv[1]);
     ReadTrackFile(argv[1], splitter);
     splitter.ClosePiece();
-    // Pieces were due but not one file could be made: the run failed.
+    // Pieces were due but not one file could be made, or a piece made could
+    // not be written whole: the run failed.
     if (splitter.piecesOpened() > 0 && splitter.piecesCreated() == 0)
         return kExitFailure;
-    return 0;
+    return AnOutputFileFailed() ? kExitFailure : 0;
 }
 
 }  // namespace
