@@ -109,12 +109,24 @@ TEST(ImgLabels, OffsetsCountInUnitsTheHeaderGives)
     EXPECT_EQ(PointLabels(map, labels), "POI 256 0 0 \"Ab\"\nPOI 256 0 0 \"Cd\"\n");
 }
 
-TEST(ImgLabels, OtherEncodingsGiveEmptyLabels)
+TEST(ImgLabels, OtherEncodingsGiveEmptyLabelsWithoutReadingThem)
 {
+    // Offsets far beyond the LBL subfile: any read of them would fail.
+    constexpr std::uint32_t kFarLabel = 0x3FFFFF;
     for (int encoding : {0, 10}) {
         test::MapBuilder map;
         map.labelEncoding = static_cast<std::uint8_t>(encoding);
-        EXPECT_EQ(PointLabels(map, {"ABC"}), "POI 256 0 0 \"\"\n") << encoding;
+        test::SubdivisionPlan subdivision;
+        subdivision.kinds = 0x50;
+        subdivision.data = test::SubdivisionData(
+            {test::PointRecord(0x01, kFarLabel, 0, 0), test::PolyRecord(0x02, kFarLabel, 0, 0, 0, "")});
+        map.levels = {{test::LevelPlan{24}, {subdivision}}};
+        test::UnitsRecorder recorder;
+        recorder.logBoxes = false;
+        const std::string console = test::ReadMapBytes(map.Container().Build(), recorder, 0x50);
+        EXPECT_EQ(console, "") << encoding;
+        // An empty label reaches a line as no label at all, a point as "".
+        EXPECT_EQ(recorder.log, "Line 2 (null)\nV 0 0\nEnd\nPOI 256 0 0 \"\"\n") << encoding;
     }
 }
 
