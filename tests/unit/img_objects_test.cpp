@@ -200,7 +200,8 @@ TEST(ImgObjects, DataThatDoesNotAddUpEndsTheReadingBeforeTheSubdivisionDelivers)
     for (const auto& c : cases) {
         MapBuilder map;
         map.levels = {{LevelPlan{c.bits}, {Data(0x40, PolyRecord(0x09, 0, 7, 7, 0, "")), c.bad}}};
-        const Result result = Read(map, 0xF0);
+        // Lines only, as the tools ask: every section is decoded all the same.
+        const Result result = Read(map, 0x40);
         EXPECT_EQ(result.console, std::string("Map file MAP could not be read whole: ") + c.fault + "\n") << c.name;
         EXPECT_EQ(result.log.find("Line 1 "), std::string::npos) << c.name;
         EXPECT_EQ(result.log.rfind("Line 9 (null)\n", 0), 0u) << c.name;
