@@ -1,11 +1,14 @@
-// Every number the text readers take goes through ParseClassicDouble, whose
-// shortcut must agree bit for bit with the correctly rounded from_chars, and
-// whose wide form must read what the narrow one reads.
-#include <charconv>
+// Every number the text readers take goes through ParseClassicDouble, which
+// must read what a stream in the classic locale reads: whether it reads a
+// number, how far, and its value bit for bit (so its shortcut must round as
+// correctly as the stream's conversion). Its wide form must read what the
+// narrow one reads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "trackmap/text/number_text.h"
@@ -13,6 +16,17 @@
 namespace {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What `stream >> value` takes from the text: whether it succeeds, the value
+// and how many characters it consumes.
+bool StreamRead(const std::string& text, double& value, std::streamoff& consumed)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> value;
+    consumed = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    return !in.fail();
+}
 
 }  // namespace
 
@@ -32,14 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (wideRead != read || widePos - wide.data() != pos - begin || (read && !SameBits(value, wideValue)))
         std::abort();
 
-    if (read) {
-        const char* first = trackmap::SkipClassicSpace(begin, end);
-        if (first != end && *first == '+')
-            ++first;
-        double expected = 0.0;
-        const auto reference = std::from_chars(first, pos, expected);
-        if (reference.ec != std::errc() || reference.ptr != pos || !SameBits(value, expected))
-            std::abort();
-    }
+    double streamValue = 0.0;
+    std::streamoff streamConsumed = 0;
+    const bool streamRead = StreamRead(text, streamValue, streamConsumed);
+    if (streamRead != read || streamConsumed != pos - begin || (read && !SameBits(value, streamValue)))
+        std::abort();
+
     return 0;
 }

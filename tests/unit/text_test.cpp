@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <locale>
@@ -61,18 +62,26 @@ TEST(ParseClassicDouble, ReadsWhatAClassicStreamReads)
         {"", false, 0, 0},
         {"abc", false, 0, 0},
         {"-", false, 0, 1},
+        {"+-5", false, 0, 1},
+        {"-+5", false, 0, 1},
         {".", false, 0, 1},
         {"1e", false, 0, 2},
         {"1e+", false, 0, 3},
         {"inf", false, 0, 0},
         {"1e999", false, 0, 5},
+        // Too small for a double: zero of its sign, as a stream reads it.
+        {"1e-400", true, 0.0, 6},
+        {"-2.4e-324x", true, -0.0, 9},
+        {"0.000001e-99999999999999999999", true, 0.0, 30},
     };
     for (const auto& c : cases) {
         const char* pos = c.text;
         double value = -1.0;
         EXPECT_EQ(ParseClassicDouble(pos, c.text + std::strlen(c.text), value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
+            EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+        }
         else
             EXPECT_EQ(value, -1.0) << c.text;
         EXPECT_EQ(static_cast<size_t>(pos - c.text), c.consumed) << c.text;

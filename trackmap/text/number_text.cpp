@@ -46,12 +46,13 @@ template <typename Char>
 bool Scan(const Char*& pos, const Char* end, Scanned<Char>& number)
 {
     pos = SkipClassicSpace(pos, end);
-    if (pos != end && *pos == '+')
-        ++pos;
     number.first = pos;
-    if (pos != end && *pos == '-') {
-        number.negative = true;
+    // One sign at most: "+-5" is no number to a stream.
+    if (pos != end && (*pos == '+' || *pos == '-')) {
+        number.negative = *pos == '-';
         ++pos;
+        if (!number.negative)
+            number.first = pos;
     }
     const Char* const integer = pos;
     number.mantissa = TakeDigits(pos, end, 0);
@@ -89,11 +90,55 @@ bool Scan(const Char*& pos, const Char* end, Scanned<Char>& number)
     return true;
 }
 
+// Whether the nonzero number scanned as [first, last) lies below one: the
+// decimal exponent of its first significant digit is negative. Counts and
+// exponent are kept far beyond any text's length, so the sign is right.
+bool BelowOne(const char* first, const char* last)
+{
+    constexpr long long kSaturated = 100000000000000000;  // 10^17
+    const char* pos = first;
+    if (pos != last && *pos == '-')
+        ++pos;
+    while (pos != last && *pos == '0')
+        ++pos;
+    long long leading = -1;  // the first significant digit's place, units being 0
+    for (; pos != last && IsDigit(*pos); ++pos)
+        ++leading;
+    if (pos != last && *pos == '.') {
+        ++pos;
+        if (leading < 0) {
+            for (; pos != last && *pos == '0'; ++pos)
+                --leading;
+        }
+        while (pos != last && IsDigit(*pos))
+            ++pos;
+    }
+    long long exponent = 0;
+    bool negativeExponent = false;
+    if (pos != last && (*pos == 'e' || *pos == 'E')) {
+        ++pos;
+        if (pos != last && (*pos == '+' || *pos == '-'))
+            negativeExponent = *pos++ == '-';
+        for (; pos != last && IsDigit(*pos); ++pos)
+            if (exponent < kSaturated)
+                exponent = exponent * 10 + (*pos - '0');
+    }
+    return leading + (negativeExponent ? -exponent : exponent) < 0;
+}
+
 bool Convert(const char* first, const char* last, double& value)
 {
     double parsed = 0.0;
     const auto result = std::from_chars(first, last, parsed);
-    if (result.ec != std::errc() || result.ptr != last)
+    if (result.ptr != last)
+        return false;
+    // A stream takes a number too small for a double as zero, of its sign;
+    // only one too large fails.
+    if (result.ec == std::errc::result_out_of_range && BelowOne(first, last)) {
+        value = *first == '-' ? -0.0 : 0.0;
+        return true;
+    }
+    if (result.ec != std::errc())
         return false;
     value = parsed;
     return true;
