@@ -6,11 +6,11 @@
 //   read_floor <map.mp> <track.plt>
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "trackmap/platform/console.h"
 #include "trackmap/platform/file.h"
+#include "trackmap/text/find_byte.h"
 #include "trackmap/text/line_reader.h"
 #include "trackmap/text/number_text.h"
 
@@ -79,12 +79,12 @@ bool ReadMap(const std::wstring& name, Sink& sink)
     LineReader lines(file.get());
     std::string_view line;
     while (lines.Next(line)) {
-        line = line.substr(0, line.find(';'));
+        line = line.substr(0, FindIn(line, ';'));
         if (!line.empty() && line[0] == '[') {
             if (section == Section::Point)
                 sink.Take(1.0);
             std::string_view sectionName = line.substr(1);
-            sectionName = sectionName.substr(0, sectionName.find(']'));
+            sectionName = sectionName.substr(0, FindIn(sectionName, ']'));
             section = sectionName == "POI" || sectionName == "RGN10"        ? Section::Point
                       : sectionName == "POLYLINE" || sectionName == "RGN40" ? Section::Line
                                                                             : Section::None;
@@ -92,7 +92,7 @@ bool ReadMap(const std::wstring& name, Sink& sink)
         }
         if (section == Section::None)
             continue;
-        const size_t equals = line.find('=');
+        const size_t equals = FindIn(line, '=');
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
         const char* pos = value.data();
@@ -106,12 +106,11 @@ bool ReadMap(const std::wstring& name, Sink& sink)
             ParseVertex(pos, end, sink);
         } else if (section == Section::Line && key == "Data0") {
             for (;;) {
-                const auto* open = static_cast<const char*>(std::memchr(pos, '(', static_cast<size_t>(end - pos)));
-                if (!open)
+                const char* open = FindByte(pos, end, '(');
+                if (open == end)
                     break;
-                const auto* close =
-                    static_cast<const char*>(std::memchr(open + 1, ')', static_cast<size_t>(end - open - 1)));
-                if (!close)
+                const char* close = FindByte(open + 1, end, ')');
+                if (close == end)
                     break;
                 const char* group = open + 1;
                 ParseVertex(group, close, sink);

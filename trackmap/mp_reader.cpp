@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/file.h"
+#include "text/find_byte.h"
 #include "text/line_reader.h"
 #include "text/number_text.h"
 
@@ -86,7 +87,7 @@ public:
     {
         // A comment runs from the first ';' to the end of the line, even
         // inside a label.
-        line = line.substr(0, line.find(';'));
+        line = line.substr(0, FindIn(line, ';'));
         if (!line.empty() && line[0] == '[')
             HandleSectionLine(line.substr(1));
         else if (section_ != Section::None)
@@ -99,7 +100,7 @@ private:
         if (section_ == Section::Point)
             EndPointSection();
         section_ = Section::None;
-        const std::string_view name = rest.substr(0, rest.find(']'));
+        const std::string_view name = rest.substr(0, FindIn(rest, ']'));
         if ((name == "POI" || name == "RGN10") && (reader_.points || reader_.map)) {
             section_ = Section::Point;
             positionSeen_ = false;
@@ -114,7 +115,7 @@ private:
 
     void HandleKeyLine(std::string_view line)
     {
-        const size_t equals = line.find('=');
+        const size_t equals = FindIn(line, '=');
         const std::string_view key = line.substr(0, equals);
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
@@ -153,10 +154,10 @@ private:
         if (reader_.tracks)
             reader_.tracks->BeginTrack(type_, label_.c_str(), 0.0);
         for (;;) {
-            const size_t open = value.find('(');
+            const size_t open = FindIn(value, '(');
             if (open == std::string_view::npos)
                 break;
-            const size_t close = value.find(')', open + 1);
+            const size_t close = FindIn(value, ')', open + 1);
             if (close == std::string_view::npos)
                 break;
             const std::string_view group = value.substr(open + 1, close - open - 1);

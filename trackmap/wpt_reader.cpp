@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "text/field_cursor.h"
+#include "text/find_byte.h"
 #include "text/line_reader.h"
 
 namespace trackmap {
@@ -21,11 +22,11 @@ constexpr int kProgressEvery = 1000;
 // nothing sound to put in its place.
 bool ParseWaypointLine(std::string_view line, std::string& name, Point& position)
 {
-    const size_t numberEnd = line.find(',');
+    const size_t numberEnd = FindIn(line, ',');
     if (numberEnd == std::string_view::npos)
         return false;
     const std::string_view rest = line.substr(numberEnd + 1);
-    const size_t nameEnd = rest.find(',');
+    const size_t nameEnd = FindIn(rest, ',');
     if (nameEnd == std::string_view::npos)
         return false;
     name.assign(rest.substr(0, nameEnd));
