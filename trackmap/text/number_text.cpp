@@ -33,8 +33,30 @@ template <typename Char>
 std::uint64_t TakeDigits(const Char*& pos, const Char* end, std::uint64_t mantissa)
 {
     const Char* digit = pos;
-    while (digit != end && IsDigit(*digit))
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*digit++ - '0');
+    if constexpr (sizeof(void*) < sizeof(std::uint64_t)) {
+        // A 32-bit build multiplies 64-bit numbers in three steps: nine
+        // digits at a time are gathered in one register first, and the sum
+        // modulo 2^64 is that of digit by digit.
+        static constexpr std::uint64_t kScales[] = {1,       10,       100,       1000,       10000,
+                                                    100000,  1000000,  10000000,  100000000,  1000000000};
+        constexpr std::ptrdiff_t kChunkDigits = 9;
+        for (;;) {
+            const Char* const first = digit;
+            const Char* const stop = end - digit > kChunkDigits ? digit + kChunkDigits : end;
+            std::uint32_t chunk = 0;
+            while (digit != stop && IsDigit(*digit))
+                chunk = chunk * 10 + static_cast<std::uint32_t>(*digit++ - '0');
+            const std::ptrdiff_t count = digit - first;
+            if (count == 0)
+                break;
+            mantissa = mantissa * kScales[count] + chunk;
+            if (count < kChunkDigits)
+                break;
+        }
+    } else {
+        while (digit != end && IsDigit(*digit))
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*digit++ - '0');
+    }
     pos = digit;
     return mantissa;
 }
