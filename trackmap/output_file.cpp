@@ -6,22 +6,24 @@ namespace trackmap {
 
 namespace {
 
-// An existing file whose last line has no line end would have its last line
-// and the first appended one run together, spoiling both.
-bool EndsInsideALine(const std::wstring& name)
-{
-    FilePtr file = OpenFile(name, "rb");
-    if (!file || std::fseek(file.get(), -1, SEEK_END) != 0)
-        return false;  // empty, or too large to look at from here
-    return std::fgetc(file.get()) != '\n';
-}
+// What the end of an existing file means for the lines appended to it.
+enum class FileEnd {
+    // Holds nothing: no header for the appended lines to follow, so they
+    // start a new file (else its first lines would be read as the header).
+    Empty,
+    AfterALineEnd,
+    // The last line has no line end: it and the first appended one would run
+    // together, spoiling both.
+    InsideALine,
+};
 
-// An existing file that holds nothing has no header for the appended lines
-// to follow; without one its first lines would be read as the header.
-bool IsEmpty(const std::wstring& name)
+FileEnd EndOf(std::FILE* file)
 {
-    FilePtr file = OpenFile(name, "rb");
-    return file && std::fgetc(file.get()) == EOF;
+    if (std::fgetc(file) == EOF)
+        return FileEnd::Empty;
+    if (std::fseek(file, -1, SEEK_END) != 0)
+        return FileEnd::AfterALineEnd;  // too large to look at from here
+    return std::fgetc(file) == '\n' ? FileEnd::AfterALineEnd : FileEnd::InsideALine;
 }
 
 bool anOutputFileFailed = false;
@@ -38,15 +40,19 @@ void OutputFile::Open(const std::wstring& name, bool append, bool& appending)
 {
     name_ = name;
     appending = false;
-    if (append && CanOpenForUpdate(name) && !IsEmpty(name)) {
-        const bool endLineFirst = EndsInsideALine(name);
-        file_ = OpenFile(name, "ab");
-        if (file_) {
-            appending = true;
-            if (endLineFirst)
-                Write("\r\n");
+    // Only a file that can be both read and written is appended to.
+    if (FilePtr existing = append ? OpenFile(name, "r+b") : nullptr) {
+        const FileEnd end = EndOf(existing.get());
+        existing.reset();
+        if (end != FileEnd::Empty) {
+            file_ = OpenFile(name, "ab");
+            if (file_) {
+                appending = true;
+                if (end == FileEnd::InsideALine)
+                    Write("\r\n");
+            }
+            return;
         }
-        return;
     }
     file_ = OpenFile(name, "wb");
 }

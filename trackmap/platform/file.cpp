@@ -43,11 +43,6 @@ FilePtr OpenFileExclusive(const std::wstring& name, const char* mode)
 #endif
 }
 
-bool CanOpenForUpdate(const std::wstring& name)
-{
-    return OpenFile(name, "r+b") != nullptr;
-}
-
 #ifdef _WIN32
 
 namespace {

@@ -22,9 +22,6 @@ FilePtr OpenFile(const std::wstring& name, const char* mode);
 // stays open (Linux has no such sharing mode).
 FilePtr OpenFileExclusive(const std::wstring& name, const char* mode);
 
-// True when the file exists and can be opened for reading and writing.
-bool CanOpenForUpdate(const std::wstring& name);
-
 // True when both names lead to one existing file, however each is spelt
 // (relative or absolute, other case on Windows, a link).
 bool IsSameFile(const std::wstring& first, const std::wstring& second);
