@@ -100,6 +100,14 @@ TEST(ImgLabels, EightBitLabelsInTheirCodePageKeepTheirCase)
               "POI 256 0 0 \"" + std::string(47, 'x') + "\"\n");
 }
 
+TEST(ImgLabels, UnicodeCodePageLabelsAreReadAsUtf8)
+{
+    test::MapBuilder map;
+    map.labelEncoding = 9;
+    map.codePage = 65001;
+    EXPECT_EQ(PointLabels(map, {std::string("Stra\xC3\x9F" "e\0", 8)}), "POI 256 0 0 \"Straße\"\n");
+}
+
 TEST(ImgLabels, OffsetsCountInUnitsTheHeaderGives)
 {
     test::MapBuilder map;

@@ -63,7 +63,9 @@ std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
 {
     if (bytes.empty())
         return {};
-    const std::string from = "CP" + std::to_string(codePage);
+    // iconv knows Windows' UTF-8 code page only by its own name.
+    constexpr unsigned kUtf8CodePage = 65001;
+    const std::string from = codePage == kUtf8CodePage ? "UTF-8" : "CP" + std::to_string(codePage);
     iconv_t cd = iconv_open("WCHAR_T", from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return Latin1(bytes);
