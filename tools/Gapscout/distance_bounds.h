@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plain_math.h"
 #include "trackmap/distance.h"
 #include "trackmap/geo.h"
 
@@ -58,7 +59,7 @@ struct LatitudeBand {
         return band;
     }
 
-    bool Holds(double latitude) const { return std::fabs(latitude - reference) <= kBandDegrees; }
+    bool Holds(double latitude) const { return Abs(latitude - reference) <= kBandDegrees; }
 };
 
 inline double ShrinkFactor(double radians)
@@ -72,8 +73,8 @@ inline double ShrinkFactor(double radians)
 // from below.
 inline double DistanceLowerBound(double cosLow, double dLatDegrees, double dLngDegrees)
 {
-    const double dLat = std::fabs(dLatDegrees) * kRadiansPerDegree;
-    const double dLng = std::fabs(dLngDegrees) * kRadiansPerDegree;
+    const double dLat = Abs(dLatDegrees) * kRadiansPerDegree;
+    const double dLng = Abs(dLngDegrees) * kRadiansPerDegree;
     const double a = dLat * ShrinkFactor(dLat);
     const double b = cosLow * dLng * ShrinkFactor(dLng);
     return std::sqrt(a * a + b * b) * kMetresPerRadian * (1.0 - kRelativeSlack) - kAbsoluteSlackMetres;

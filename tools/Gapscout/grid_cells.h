@@ -2,15 +2,12 @@
 
 #include <cstdint>
 
+#include "plain_math.h"
 #include "road_pieces.h"
 
 // What filing the map and searching it share: the cells' and bins' extent in
 // degrees and the cell keys as the cell table takes them.
 namespace trackmap::grid_cells {
-
-// Plain comparisons: std::fmin and std::fmax become library calls.
-inline double Min(double a, double b) { return b < a ? b : a; }
-inline double Max(double a, double b) { return b > a ? b : a; }
 
 // Margin, in degrees, for the rounding of positions derived from a line.
 constexpr double kPlacementMarginDegrees = 1e-9;

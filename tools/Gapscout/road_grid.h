@@ -10,6 +10,7 @@
 #include "block_list.h"
 #include "cell_table.h"
 #include "distance_bounds.h"
+#include "plain_math.h"
 #include "road_pieces.h"
 #include "uninitialized_allocator.h"
 
@@ -41,7 +42,7 @@ public:
         // Most points are settled by what the points before them left
         // behind: inline, before the search with its setup.
         const bool quick = quickFor_ == proximityMetres && Bounded(point) &&
-                           std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees &&
+                           Abs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees &&
                            BoundedBaseCellOf(point) == candidates_.base;
         if (quick && (NearCoverAnchor(point) || HitLineCovers(point)))
             return true;
@@ -59,7 +60,7 @@ private:
     static constexpr double kBoundedLongitude = 1e6;
     static bool Bounded(const Point& p)
     {
-        return std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kBoundedLongitude;
+        return Abs(p.lat) <= kBoundedLatitude && Abs(p.lng) <= kBoundedLongitude;
     }
     // BaseCellOf for a bounded point, whose cells need no saturation.
     static CellKey BoundedBaseCellOf(const Point& p)

@@ -35,14 +35,14 @@ bool SameBits(const Point& p, const Point& q)
 double DivisionSlack(const Point& prev, const Point& cur)
 {
     return 6e-15 * kRadiansPerDegree *
-           Max(Max(std::fabs(prev.lat), std::fabs(cur.lat)), Max(std::fabs(prev.lng), std::fabs(cur.lng)));
+           Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng)));
 }
 
 // Bounds on the cosine of every latitude between the two.
 void CosineRange(double lat1, double lat2, double& low, double& high)
 {
-    const double nearPole = Max(std::fabs(lat1), std::fabs(lat2));
-    const double nearEquator = (lat1 < 0) != (lat2 < 0) ? 0.0 : Min(std::fabs(lat1), std::fabs(lat2));
+    const double nearPole = Max(Abs(lat1), Abs(lat2));
+    const double nearEquator = (lat1 < 0) != (lat2 < 0) ? 0.0 : Min(Abs(lat1), Abs(lat2));
     low = Max(0.0, std::cos(nearPole * kRadiansPerDegree) - 1e-12);
     high = Min(1.0, std::cos(nearEquator * kRadiansPerDegree) + 1e-12);
 }
@@ -52,7 +52,7 @@ void CosineRange(double lat1, double lat2, double& low, double& high)
 void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, double& ratio)
 {
     if (!buildBandValid_ || !buildBand_.Holds(lat1) || !buildBand_.Holds(lat2)) {
-        if (!(std::fabs(lat1 - lat2) <= LatitudeBand::kBandDegrees)) {
+        if (!(Abs(lat1 - lat2) <= LatitudeBand::kBandDegrees)) {
             CosineRange(lat1, lat2, low, high);
             ratio = high / low;
             return;
@@ -108,7 +108,7 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
         const double x = dLat * kRadiansPerDegree;
         const double y = dLng * kRadiansPerDegree;
         angle = std::sqrt(x * x + y * y * cosLow * cosLow);
-        const double widest = Max(std::fabs(x), std::fabs(y));
+        const double widest = Max(Abs(x), Abs(y));
         const double upperSquared = x * x + y * y * cosHigh * cosHigh;
         lowFactor = ShrinkFactor(widest) * kMetresPerRadian * (1.0 - kRelativeSlack);
         highFactor = upperSquared <= 1e-4 ? (cosLow > 0.0 ? Max(cosRatio, 1.0) : HUGE_VAL) *
@@ -167,7 +167,7 @@ bool RoadGrid::CanCutLater(const Point& prev, const Point& cur, double proximity
     if (!(Bounded(prev) && Bounded(cur) && proximityMetres > 0 && buildBandValid_ &&
           buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)))
         return false;
-    const double angle = (std::fabs(cur.lat - prev.lat) + std::fabs(cur.lng - prev.lng)) * kRadiansPerDegree;
+    const double angle = (Abs(cur.lat - prev.lat) + Abs(cur.lng - prev.lng)) * kRadiansPerDegree;
     // Also keeps the cell term, at most 200 per degree, far below the limit.
     constexpr double kMostAngle = 0.009;
     if (!(angle <= kMostAngle))

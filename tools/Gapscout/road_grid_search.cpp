@@ -115,8 +115,8 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, con
         if (nearestEnd < coverSquared_) {
             const double footLat = prev.lat + (cur.lat - prev.lat) * at;
             const double footLng = prev.lng + (cur.lng - prev.lng) * at;
-            const double stepLat = std::fabs(cur.lat - prev.lat) / count + kPlacementMarginDegrees;
-            const double stepLng = std::fabs(cur.lng - prev.lng) / count + kPlacementMarginDegrees;
+            const double stepLat = Abs(cur.lat - prev.lat) / count + kPlacementMarginDegrees;
+            const double stepLng = Abs(cur.lng - prev.lng) / count + kPlacementMarginDegrees;
             if (footLat - stepLat > block_.latLow && footLat + stepLat < block_.latHigh &&
                 footLng - stepLng > block_.lngLow && footLng + stepLng < block_.lngHigh) {
                 verdict.covered = true;
@@ -137,7 +137,7 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, con
     const double toLineSquared = nx * nx + ny * ny;
 
     const double shrink =
-        ShrinkFactor(Max(Max(std::fabs(ax), std::fabs(bx)), Max(std::fabs(aLng), std::fabs(bLng)))) *
+        ShrinkFactor(Max(Max(Abs(ax), Abs(bx)), Max(Abs(aLng), Abs(bLng)))) *
         kMetresPerRadian * (1.0 - kRelativeSlack);
     const double half = line.halfPieceMetres;
     const double farEnough = heightProximity_ + half * half / (2.0 * heightProximity_) + kAbsoluteSlackMetres;
@@ -213,8 +213,8 @@ RoadGrid::LinePlane RoadGrid::PlaneOf(size_t id) const
     plane.alongSquared = lengthSquared / (4.0 * count * count);
     plane.dLat = dLat;
     plane.dLng = dLng;
-    plane.stepLat = std::fabs(dLat) / count + kPlacementMarginDegrees;
-    plane.stepLng = std::fabs(dLng) / count + kPlacementMarginDegrees;
+    plane.stepLat = Abs(dLat) / count + kPlacementMarginDegrees;
+    plane.stepLng = Abs(dLng) / count + kPlacementMarginDegrees;
     return plane;
 }
 
@@ -301,7 +301,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             RefreshCandidates(base);
 
         const bool bounded = Bounded(point) && proximityMetres <= kBoundedProximityMetres;
-        if (bounded && (!bandValid_ || !(std::fabs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees))) {
+        if (bounded && (!bandValid_ || !(Abs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees))) {
             band_ = LatitudeBand::Around(point.lat);
             bandValid_ = true;
             coverReuseSquared_ = -1.0;

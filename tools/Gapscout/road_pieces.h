@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "plain_math.h"
 #include "trackmap/geo.h"
 
 namespace trackmap {
@@ -58,8 +59,8 @@ inline CellKey BaseCellOf(const Point& point)
 // distance between the two ends.
 inline double CellCountTerm(const Point& prev, const Point& cur)
 {
-    return std::trunc(std::fabs(cur.lng - prev.lng) * kCellsPerDegree) +
-           std::trunc(std::fabs(cur.lat - prev.lat) * kCellsPerDegree);
+    return std::trunc(Abs(cur.lng - prev.lng) * kCellsPerDegree) +
+           std::trunc(Abs(cur.lat - prev.lat) * kCellsPerDegree);
 }
 
 inline double PieceCountTerms(const Point& prev, const Point& cur, double length, double proximityMetres)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "distance_bounds.h"
+#include "plain_math.h"
 #include "trackmap/distance.h"
 
 namespace trackmap {
@@ -23,9 +24,9 @@ public:
     // False when the bounds do not serve p: every test is then exact.
     bool Prepare(const Point& p, double tail)
     {
-        if (!(std::fabs(p.lat) <= kBoundedLatitude && std::fabs(p.lng) <= kPreparedLongitude))
+        if (!(Abs(p.lat) <= kBoundedLatitude && Abs(p.lng) <= kPreparedLongitude))
             return false;
-        if (!bandValid_ || !(std::fabs(p.lat - band_.reference) <= LatitudeBand::kCentreDegrees)) {
+        if (!bandValid_ || !(Abs(p.lat - band_.reference) <= LatitudeBand::kCentreDegrees)) {
             band_ = LatitudeBand::Around(p.lat);
             bandValid_ = true;
             thresholdsTail_ = HUGE_VAL;
@@ -41,7 +42,7 @@ public:
         const double dLat = (a.lat - p.lat) * kRadiansPerDegree;
         const double dLng = (a.lng - p.lng) * kRadiansPerDegree;
         // Near p, a lies within the band and the bounded longitudes too.
-        const bool near = (std::fabs(dLat) <= kNearRadians) & (std::fabs(dLng) <= kNearRadians);
+        const bool near = (Abs(dLat) <= kNearRadians) & (Abs(dLng) <= kNearRadians);
         const double latSquared = dLat * dLat;
         const double lngLow = dLng * band_.cosLow;
         const double lngHigh = dLng * band_.cosHigh;
