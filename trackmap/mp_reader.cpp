@@ -140,8 +140,10 @@ private:
             return;
         if (reader_.points)
             reader_.points->AddWaypoint(position_, label_.c_str(), type_);
-        if (reader_.map)
-            reader_.map->AddPOI(type_, position_, WidenLabel(label_.c_str()).c_str());
+        if (reader_.map) {
+            WidenLabel(label_.c_str(), wideLabel_);
+            reader_.map->AddPOI(type_, position_, wideLabel_.c_str());
+        }
     }
 
     // Vertex groups "(lat,lng)" from left to right; text between them is
@@ -149,8 +151,10 @@ private:
     // numbers cannot be read is skipped.
     void DeliverPolyline(std::string_view value)
     {
-        if (reader_.map)
-            reader_.map->BeginPolyline(type_, WidenLabel(label_.c_str()).c_str());
+        if (reader_.map) {
+            WidenLabel(label_.c_str(), wideLabel_);
+            reader_.map->BeginPolyline(type_, wideLabel_.c_str());
+        }
         if (reader_.tracks)
             reader_.tracks->BeginTrack(type_, label_.c_str(), 0.0);
         for (;;) {
@@ -180,6 +184,7 @@ private:
     bool positionSeen_ = false;
     int type_ = 0;
     std::string label_;
+    std::wstring wideLabel_;  // kept, so that a label costs no allocation
     Point position_;
 };
 
@@ -201,14 +206,20 @@ void ReadMpFile(const MpReader& reader)
     // is neither counted nor delivered.
 }
 
-std::wstring WidenLabel(const char* label)
+void WidenLabel(const char* label, std::wstring& wide)
 {
     size_t length = 0;
     while (length < kMaxWideLabelChars && label[length] != '\0')
         ++length;
-    std::wstring wide(length, L'\0');
+    wide.resize(length);
     for (size_t i = 0; i < length; ++i)
         wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(label[i]));
+}
+
+std::wstring WidenLabel(const char* label)
+{
+    std::wstring wide;
+    WidenLabel(label, wide);
     return wide;
 }
 

@@ -27,5 +27,7 @@ void ReadMpFile(const MpReader& reader);
 // first kMaxWideLabelChars of them.
 constexpr size_t kMaxWideLabelChars = 999;
 std::wstring WidenLabel(const char* label);
+// The same into `wide`, whose storage serves label after label.
+void WidenLabel(const char* label, std::wstring& wide);
 
 }  // namespace trackmap
