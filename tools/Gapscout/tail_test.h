@@ -42,7 +42,9 @@ public:
         const double dLat = (a.lat - p.lat) * kRadiansPerDegree;
         const double dLng = (a.lng - p.lng) * kRadiansPerDegree;
         // Near p, a lies within the band and the bounded longitudes too.
-        const bool near = (Abs(dLat) <= kNearRadians) & (Abs(dLng) <= kNearRadians);
+        const bool nearInLatitude = Abs(dLat) <= kNearRadians;
+        const bool nearInLongitude = Abs(dLng) <= kNearRadians;
+        const bool near = nearInLatitude & nearInLongitude;
         const double latSquared = dLat * dLat;
         const double lngLow = dLng * band_.cosLow;
         const double lngHigh = dLng * band_.cosHigh;
