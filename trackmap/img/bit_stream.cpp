@@ -25,17 +25,25 @@ int BitStream::ReadCode6()
 bool BitStream::ReadBits(std::uint32_t width, std::uint32_t& value)
 {
     value = 0;
-    for (std::uint32_t i = 0; i < width; ++i) {
-        if (bytePos >= size) {
-            value = 0;
-            return false;
-        }
-        value |= static_cast<std::uint32_t>((data[bytePos] >> bitPos) & 1u) << i;
-        if (++bitPos == 8) {
-            bitPos = 0;
-            ++bytePos;
-        }
+    if (width == 0)
+        return true;
+    if (bytePos >= size)
+        return false;
+    // Whole bytes at a time: at most five hold the bits asked for.
+    const std::uint64_t bitsLeft = std::uint64_t{size - bytePos} * 8 - bitPos;
+    if (width > bitsLeft) {
+        bytePos = size;
+        bitPos = 0;
+        return false;
     }
+    const std::uint32_t end = bitPos + width;
+    const std::uint32_t bytes = (end + 7) / 8;
+    std::uint64_t word = 0;
+    for (std::uint32_t i = 0; i < bytes; ++i)
+        word |= std::uint64_t{data[bytePos + i]} << (8 * i);
+    value = static_cast<std::uint32_t>((word >> bitPos) & ((std::uint64_t{1} << width) - 1));
+    bytePos += end / 8;
+    bitPos = end % 8;
     return true;
 }
 

@@ -37,7 +37,8 @@ struct BitStream {
     const std::uint8_t* data;
 
 private:
-    // `width` bits, least significant first; false when the buffer ran out.
+    // `width` bits (at most 32), least significant first; false when the
+    // buffer ran out, which leaves the cursor at its end.
     bool ReadBits(std::uint32_t width, std::uint32_t& value);
 };
 
