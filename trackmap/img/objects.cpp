@@ -101,6 +101,10 @@ std::uint32_t PolyObject::Decode(ImgCursor record)
     const std::uint32_t lngWidth = DeltaWidth(info & 0x0F, lngSameSign);
     const std::uint32_t latWidth = DeltaWidth(info >> 4, latSameSign);
 
+    // Room for as many points as the stream's bits can hold, which is what
+    // it holds, give or take its padding: no reallocation on the way.
+    const std::uint64_t bitsPerPoint = lngWidth + latWidth + (nodeFlags ? 1 : 0);
+    vertices.reserve(static_cast<size_t>(1 + std::uint64_t{streamBytes} * 8 / bitsPerPoint));
     std::int64_t accLng = firstLng;
     std::int64_t accLat = firstLat;
     AddVertex(accLng, accLat);
