@@ -108,6 +108,24 @@ TEST(ImgLabels, UnicodeCodePageLabelsAreReadAsUtf8)
     EXPECT_EQ(PointLabels(map, {std::string("Stra\xC3\x9F" "e\0", 8)}), "POI 256 0 0 \"Straße\"\n");
 }
 
+TEST(ImgLabels, LabelsAnywhereInALargeLabelSectionReadWhole)
+{
+    // Some 16 KB of labels of many lengths, so that windows start and end
+    // at every kind of place in the chunks the reader takes.
+    test::MapBuilder map;
+    map.labelEncoding = 9;
+    map.codePage = 1252;
+    std::vector<std::string> labels;
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {
+        const int number = (i * 163) % 400;
+        const std::string text = "Street " + std::to_string(number) + std::string(static_cast<size_t>(number % 37), 'x');
+        labels.push_back(text + '\0');
+        expected += "POI 256 0 0 \"" + text + "\"\n";
+    }
+    EXPECT_EQ(PointLabels(map, labels), expected);
+}
+
 TEST(ImgLabels, OffsetsCountInUnitsTheHeaderGives)
 {
     test::MapBuilder map;

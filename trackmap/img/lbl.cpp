@@ -108,7 +108,7 @@ std::wstring DecodeLabel(const LblHeader& lbl, std::uint32_t labelOffset)
         return {};
     std::uint8_t window[kLabelWindowBytes];
     const std::uint64_t offset = std::uint64_t{labelOffset} << std::min(lbl.offsetShift, kMaxOffsetShift);
-    lbl.lblFile->Read(window, lbl.dataOffset + offset, kLabelWindowBytes);
+    lbl.lblFile->ReadCached(window, lbl.dataOffset + offset, kLabelWindowBytes);
     if (lbl.encoding == LblHeader::kSixBit)
         return DecodeSixBitLabel(window, kLabelWindowBytes);
     // The last byte of the window always ends the text.

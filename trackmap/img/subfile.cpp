@@ -1,6 +1,7 @@
 #include "subfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "img_cursor.h"
 #include "img_error.h"
@@ -86,6 +87,46 @@ void Subfile::Read(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t len
             throw ImgError("the map has no " + extension_ + " subfile");
         throw ImgError("a read runs past the end of the " + extension_ + " subfile");
     }
+}
+
+void Subfile::ReadCached(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const
+{
+    std::uint32_t done = 0;
+    while (done < length) {
+        const std::uint64_t position = offset + done;
+        const std::uint8_t* chunk = Chunk(position / kChunkBytes);
+        if (!chunk) {
+            // Near a damaged or missing end: the plain read, which fails
+            // where and as it always does.
+            Read(buffer + done, position, length - done);
+            return;
+        }
+        const auto within = static_cast<std::uint32_t>(position % kChunkBytes);
+        const std::uint32_t count = std::min(length - done, kChunkBytes - within);
+        std::memcpy(buffer + done, chunk + within, count);
+        done += count;
+    }
+}
+
+const std::uint8_t* Subfile::Chunk(std::uint64_t number) const
+{
+    const auto found = chunks_.find(number);
+    if (found != chunks_.end())
+        return found->second.empty() ? nullptr : found->second.data();
+    // No more chunks than the file could fill: the parts of a damaged table
+    // may name the same blocks over and over.
+    if (chunks_.size() > ContainerSize() / kChunkBytes)
+        return nullptr;
+    std::vector<std::uint8_t>& bytes = chunks_[number];
+    bytes.resize(kChunkBytes);
+    try {
+        Read(bytes.data(), number * kChunkBytes, kChunkBytes);
+    } catch (const ImgError&) {
+        // Kept empty: read around from now on.
+        std::vector<std::uint8_t>().swap(bytes);
+        return nullptr;
+    }
+    return bytes.data();
 }
 
 std::vector<std::uint8_t> Subfile::ReadBuffer(std::uint64_t offset, std::uint32_t length) const

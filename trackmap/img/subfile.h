@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace trackmap::img {
@@ -42,6 +43,11 @@ public:
     // when the parts do not cover them all.
     void Read(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const;
 
+    // The same as Read, through chunks of the subfile kept from read to read:
+    // for the many small reads of labels, one file read per chunk instead
+    // of one or more each.
+    void ReadCached(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const;
+
     // The same bytes in a buffer of their own. A length the container could
     // not hold is refused before anything is allocated for it.
     std::vector<std::uint8_t> ReadBuffer(std::uint64_t offset, std::uint32_t length) const;
@@ -53,9 +59,16 @@ public:
     std::uint64_t ContainerSize() const;
 
 private:
+    static constexpr std::uint32_t kChunkBytes = 4096;
+    // Chunk number k holds the bytes from k x kChunkBytes on; null for one
+    // that cannot be read whole.
+    const std::uint8_t* Chunk(std::uint64_t number) const;
+
     ImgReader* owner_;
     std::string extension_;
     std::vector<SubfilePart> parts_;
+    // Reading through the cache changes nothing a caller can see.
+    mutable std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> chunks_;
 };
 
 }  // namespace trackmap::img
