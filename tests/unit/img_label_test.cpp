@@ -108,6 +108,37 @@ TEST(ImgLabels, UnicodeCodePageLabelsAreReadAsUtf8)
     EXPECT_EQ(PointLabels(map, {std::string("Stra\xC3\x9F" "e\0", 8)}), "POI 256 0 0 \"Straße\"\n");
 }
 
+TEST(ImgLabels, IllFormedUtf8BecomesReplacementCharactersOnEveryPlatform)
+{
+    std::string cyrillic;
+    for (int i = 0; i < 24; ++i)
+        cyrillic += "\xD0\x9F";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string label;
+    } cases[] = {
+        {"character cut by the window's end", cyrillic, [] {
+             std::string text;
+             for (int i = 0; i < 23; ++i)
+                 text += "П";
+             return text + "\uFFFD";
+         }()},
+        {"Latin-1 byte", "Stra\xDF" "e", "Stra\uFFFD" "e"},
+        {"sequence broken off before a letter", "\xE2\x82" "A", "\uFFFD" "A"},
+        {"too long a form", "\xC0\xAF" "x", "\uFFFD\uFFFD" "x"},
+        {"surrogate", "\xED\xA0\x80" "z", "\uFFFD\uFFFD" "z"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"beyond the plane of two-byte units", "\xF0\x9F\x98\x80!", "\U0001F600!"},
+    };
+    for (const auto& c : cases) {
+        test::MapBuilder map;
+        map.labelEncoding = 9;
+        map.codePage = 65001;
+        EXPECT_EQ(PointLabels(map, {c.bytes + '\0'}), "POI 256 0 0 \"" + c.label + "\"\n") << c.name;
+    }
+}
+
 TEST(ImgLabels, LabelsAnywhereInALargeLabelSectionReadWhole)
 {
     // Some 16 KB of labels of many lengths, so that windows start and end

@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #endif
 
@@ -59,13 +60,82 @@ std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
 
 #else
 
+namespace {
+
+constexpr unsigned kUtf8CodePage = 65001;
+constexpr wchar_t kReplacement = 0xFFFD;
+
+// Continuation bytes that follow a lead byte; 0 for a byte that leads
+// nothing.
+size_t FollowingBytes(unsigned lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 1;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 2;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 3;
+    return 0;
+}
+
+// Windows' code page 65001: an ill-formed sequence becomes one U+FFFD for
+// the bytes it took before it broke off (a sequence the text ends within:
+// for all the rest), where iconv would refuse it byte by byte or pass
+// values beyond U+10FFFF.
+std::wstring DecodeUtf8(std::string_view bytes)
+{
+    std::wstring out;
+    out.reserve(bytes.size());
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const unsigned lead = static_cast<unsigned char>(bytes[at++]);
+        if (lead < 0x80) {
+            out += static_cast<wchar_t>(lead);
+            continue;
+        }
+        const size_t following = FollowingBytes(lead);
+        if (following > bytes.size() - at) {
+            out += kReplacement;
+            break;
+        }
+        // The bits so far already tell a too long form, a surrogate or a
+        // value past U+10FFFF, and the sequence breaks off there.
+        std::uint32_t value = lead & (0x3Fu >> following);
+        bool whole = following != 0;
+        for (size_t left = following; whole && left-- > 0;) {
+            const unsigned next = static_cast<unsigned char>(bytes[at]) ^ 0x80u;
+            if (next >= 0x40) {
+                whole = false;
+                break;
+            }
+            value = value << 6 | next;
+            if (following == 3 && left == 1 && value >= (0x110000 >> 6)) {
+                whole = false;
+                break;
+            }
+            ++at;
+            if (left == 0)
+                continue;
+            const std::uint32_t lowest = following == 3 ? 0x10000 : 0x800;
+            const std::uint32_t highest = value << (6 * left) | ((1u << (6 * left)) - 1);
+            const bool surrogate = following == 2 && value >= (0xD800 >> 6) && value <= (0xDFFF >> 6);
+            if (highest < lowest || surrogate)
+                whole = false;
+        }
+        out += whole ? static_cast<wchar_t>(value) : kReplacement;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
 {
     if (bytes.empty())
         return {};
-    // iconv knows Windows' UTF-8 code page only by its own name.
-    constexpr unsigned kUtf8CodePage = 65001;
-    const std::string from = codePage == kUtf8CodePage ? "UTF-8" : "CP" + std::to_string(codePage);
+    if (codePage == kUtf8CodePage)
+        return DecodeUtf8(bytes);
+    const std::string from = "CP" + std::to_string(codePage);
     iconv_t cd = iconv_open("WCHAR_T", from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return Latin1(bytes);
