@@ -216,11 +216,4 @@ void WidenLabel(const char* label, std::wstring& wide)
         wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(label[i]));
 }
 
-std::wstring WidenLabel(const char* label)
-{
-    std::wstring wide;
-    WidenLabel(label, wide);
-    return wide;
-}
-
 }  // namespace trackmap

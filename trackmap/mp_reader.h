@@ -24,10 +24,9 @@ struct MpReader {
 void ReadMpFile(const MpReader& reader);
 
 // One wide character per byte of the label, same numeric value, at most the
-// first kMaxWideLabelChars of them.
+// first kMaxWideLabelChars of them, into `wide`, whose storage serves label
+// after label.
 constexpr size_t kMaxWideLabelChars = 999;
-std::wstring WidenLabel(const char* label);
-// The same into `wide`, whose storage serves label after label.
 void WidenLabel(const char* label, std::wstring& wide);
 
 }  // namespace trackmap

@@ -164,8 +164,12 @@ TEST(ReadMpFile, WidensLabelsBytePerCharacter)
     const ReadResult result = ReadMpBytes("[POLYLINE]\nLabel=" + longLabel + "\nData0=\n", kTracks | kMap);
     EXPECT_EQ(result.log, "BeginPolyline 0 \"" + longLabel.substr(0, 999) + "\"\nBeginTrack 0 \"" + longLabel +
                               "\" 0\nEndFeature\n");
-    EXPECT_EQ(WidenLabel("\xc0z\xff"), L"\u00c0z\u00ff");
-    EXPECT_EQ(WidenLabel(""), L"");
+    // The reader widens label after label into one string.
+    std::wstring wide = L"what the label before left";
+    WidenLabel("\xc0z\xff", wide);
+    EXPECT_EQ(wide, L"\u00c0z\u00ff");
+    WidenLabel("", wide);
+    EXPECT_EQ(wide, L"");
 }
 
 TEST(ReadMpFile, ReadsLinesOfAnyLength)
