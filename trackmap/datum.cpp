@@ -97,7 +97,7 @@ Point& Datum::Transform(Point& out, const Point& in) const
     return out;
 }
 
-const Datum& FindDatum(const char* datumLine)
+const Datum* LookUpDatum(const char* datumLine)
 {
     const char* name = datumLine != nullptr ? datumLine : "";
     for (const char* alias : kPulkovoAliases) {
@@ -105,10 +105,17 @@ const Datum& FindDatum(const char* datumLine)
             name = kPulkovoName;
     }
     for (const Datum& datum : datumTable) {
-        if (datum.pltName != nullptr && std::strcmp(datum.pltName, name) == 0) {
-            NarrowOut() << "Using datum " << datum.displayName << "\n";
-            return datum;
-        }
+        if (datum.pltName != nullptr && std::strcmp(datum.pltName, name) == 0)
+            return &datum;
+    }
+    return nullptr;
+}
+
+const Datum& FindDatum(const char* datumLine)
+{
+    if (const Datum* datum = LookUpDatum(datumLine)) {
+        NarrowOut() << "Using datum " << datum->displayName << "\n";
+        return *datum;
     }
     NarrowErr() << "Using datum by default " << datumTable[0].displayName << "\n";
     return datumTable[0];

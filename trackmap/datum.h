@@ -55,6 +55,10 @@ extern const Datum datumTable[73];
 // on standard error. The result lives as long as the program.
 const Datum& FindDatum(const char* datumLine);
 
+// The row FindDatum chooses for the line, found without a word on the
+// console; null where FindDatum falls back to row 0.
+const Datum* LookUpDatum(const char* datumLine);
+
 // The two forms of the conversion; `out` may be `in`.
 void TransformThreeParameter(const Point& in, const Datum& datum, Point& out);
 void TransformSevenParameter(const Point& in, const Datum& datum, Point& out);

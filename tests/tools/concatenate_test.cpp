@@ -85,6 +85,40 @@ TEST_F(ConcatenateTest, RefusesToAppendAFileToItself)
     }
 }
 
+// The added points are WGS 84; under a header naming another datum they would
+// be read back converted once more, hundreds of metres off. A datum name that
+// converts nothing, or one not known (read as WGS 84), takes them as they are.
+TEST_F(ConcatenateTest, RefusesToAppendUnderAHeaderOfAnotherDatum)
+{
+    Write(L"ed50.wpt", "OziExplorer Waypoint File Version 1.1\r\nEuropean 1950\r\nReserved 2\r\ngarmin\r\n"
+                       "1, Camp, 48, 2\r\n");
+    const struct {
+        const wchar_t* modified;
+        const wchar_t* added;
+        std::string out;
+    } refused[] = {
+        {L"pulkovo.plt", L"base.plt",
+         "Cannot append to pulkovo.plt: its points are in datum Pulkovo 1942 (GOST R 51794-2001), not WGS 84\n"},
+        {L"ed50.wpt", L"more.wpt", "Cannot append to ed50.wpt: its points are in datum European 1950, not WGS 84\n"},
+    };
+    for (const auto& c : refused) {
+        const std::string before = Read(c.modified);
+        const ProcessResult result = Run("Concatenate", {c.modified, c.added});
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.exitCode, kExitMinusOne);
+        EXPECT_EQ(Read(c.modified), before);
+    }
+
+    for (const char* datumLine : {"NAD83", "No such datum"}) {
+        const std::string header = std::string("OziExplorer Waypoint File Version 1.1\r\n") + datumLine +
+                                   "\r\nReserved 2\r\ngarmin\r\n";
+        Write(L"kept.wpt", header);
+        const ProcessResult result = Run("Concatenate", {L"kept.wpt", L"more.wpt"});
+        EXPECT_EQ(result.exitCode, 0) << datumLine;
+        EXPECT_EQ(Read(L"kept.wpt"), header + "1, Spring, 55.77, 37.62\r\n") << datumLine;
+    }
+}
+
 TEST_F(ConcatenateTest, AnUnknownModifiedKindStillReadsTheAddedFile)
 {
     const ProcessResult result = Run("Concatenate", {L"base.gpx", L"pulkovo.plt"});

@@ -1,5 +1,6 @@
 #include "trackmap/file_kinds.h"
 #include "trackmap/output_file.h"
+#include "trackmap/ozi_header.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
 
@@ -7,6 +8,22 @@ namespace trackmap {
 namespace {
 
 constexpr int kTrackColour = 255;
+
+// The added points go in as read, in WGS 84. Under a header that names
+// another datum every reader would convert them once more and move them by
+// up to hundreds of metres, so such a file is left as it is.
+bool AddedPointsWouldMove(const std::wstring& modified)
+{
+    if (!HasExtension(modified, L".plt") && !HasExtension(modified, L".wpt"))
+        return false;
+    const Datum* datum = ConvertingDatumOfOziFile(modified);
+    if (datum == nullptr)
+        return false;
+    WideOut() << L"Cannot append to " << modified << L": its points are in datum " << datum->displayName
+              << L", not WGS 84\n";
+    return true;
+}
+
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 3) {
@@ -16,7 +33,7 @@ int Run(int argc, wchar_t** argv)
     }
     const wchar_t* modified = argv[1];
     const wchar_t* added = argv[2];
-    if (OutputIsAnInput(modified, {added}))
+    if (OutputIsAnInput(modified, {added}) || AddedPointsWouldMove(modified))
         return kExitFailure;
     bool outputFailed = false;
     {
