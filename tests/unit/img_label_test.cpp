@@ -100,15 +100,9 @@ TEST(ImgLabels, EightBitLabelsInTheirCodePageKeepTheirCase)
               "POI 256 0 0 \"" + std::string(47, 'x') + "\"\n");
 }
 
+// Code page 65001 is UTF-8; what is not well formed becomes U+FFFD alike on
+// every platform.
 TEST(ImgLabels, UnicodeCodePageLabelsAreReadAsUtf8)
-{
-    test::MapBuilder map;
-    map.labelEncoding = 9;
-    map.codePage = 65001;
-    EXPECT_EQ(PointLabels(map, {std::string("Stra\xC3\x9F" "e\0", 8)}), "POI 256 0 0 \"Straße\"\n");
-}
-
-TEST(ImgLabels, IllFormedUtf8BecomesReplacementCharactersOnEveryPlatform)
 {
     std::string cyrillic;
     for (int i = 0; i < 24; ++i)
@@ -118,6 +112,7 @@ TEST(ImgLabels, IllFormedUtf8BecomesReplacementCharactersOnEveryPlatform)
         std::string bytes;
         std::string label;
     } cases[] = {
+        {"two-byte character", "Stra\xC3\x9F" "e", "Straße"},
         {"character cut by the window's end", cyrillic, [] {
              std::string text;
              for (int i = 0; i < 23; ++i)
