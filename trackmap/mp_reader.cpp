@@ -52,20 +52,19 @@ bool ParseType(std::string_view value, int& type)
 }
 
 // "55.5,37.5" or any one character in place of the comma; blanks allowed
-// around both numbers. Whatever follows the longitude is not read.
+// around both numbers. Whatever follows the longitude is not read. Parses
+// straight into `point`, which a failure may leave half written: a copy of
+// a whole point just after its halves were stored would stall the
+// processor (no store forwarding) for every vertex of a map.
 bool ParseLatLng(const char*& pos, const char* end, Point& point)
 {
-    Point read;
-    if (!ParseClassicDouble(pos, end, read.lat))
+    if (!ParseClassicDouble(pos, end, point.lat))
         return false;
     pos = SkipClassicSpace(pos, end);
     if (pos == end)
         return false;
     ++pos;
-    if (!ParseClassicDouble(pos, end, read.lng))
-        return false;
-    point = read;
-    return true;
+    return ParseClassicDouble(pos, end, point.lng);
 }
 
 // A point position: "(55.5,37.5)", the parenthesis being any one character.
@@ -125,8 +124,11 @@ private:
             ParseType(value, type_);
         } else if (section_ == Section::Point && (key == "Data0" || key == "Origin0")) {
             // An unreadable position keeps the one read before, if any.
-            if (ParsePosition(value, position_))
+            Point read;
+            if (ParsePosition(value, read)) {
+                position_ = read;
                 positionSeen_ = true;
+            }
         } else if (section_ == Section::Line && key == "Data0") {
             DeliverPolyline(value);
         }
