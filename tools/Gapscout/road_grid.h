@@ -44,7 +44,7 @@ public:
         const bool quick = quickFor_ == proximityMetres && Bounded(point) &&
                            Abs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees &&
                            BoundedBaseCellOf(point) == candidates_.base;
-        if (quick && (NearCoverAnchor(point) || HitLineCovers(point)))
+        if (quick && QuickCovers(point))
             return true;
         return Search(point, proximityMetres, quick);
     }
@@ -242,6 +242,11 @@ private:
     // point that leaves a line tries the lines before and after it, and so
     // do the points after it until one is covered again.
     const LinePlane& PlaneFor(size_t id);
+    // Lines whose plane can settle a point: cut, and measured by the bounds.
+    bool HasPlane(size_t id) const { return IsLine(id) && !lines_[id].WaitsToBeCut() && !lines_[id].ExactOnly(); }
+    // Line `id` covered the point: its plane and the next line's are made
+    // ready for the points after it.
+    void NoteHit(size_t id);
     void ForgetPlanes();
     static constexpr size_t kPlanes = 4;
     LinePlane planes_[kPlanes];
@@ -258,14 +263,30 @@ private:
         return dLat * dLat + dLng * dLng < coverReuseSquared_;
     }
 
-    // Most often the line that covered the last point still covers.
-    bool HitLineCovers(const Point& point)
+    // Most often the line that covered the last point still covers, else
+    // the next line of its road in the direction the track moves along it.
+    // Both planes are made ready when a line first covers.
+    bool QuickCovers(const Point& point)
     {
+        if (NearCoverAnchor(point))
+            return true;
         if (lastHit_ < 0)
             return false;
-        const auto hit = static_cast<size_t>(lastHit_);
-        const LinePlane& plane = planes_[hit % kPlanes];
-        if (plane.line != hit)
+        if (PlaneCovers(lastHit_, point))
+            return true;
+        const std::int64_t ahead = lastHit_ + aheadStep_;
+        if (ahead < 0 || !PlaneCovers(ahead, point))
+            return false;
+        NoteHit(static_cast<size_t>(ahead));
+        return true;
+    }
+
+    // By the line's plane, where it is at hand.
+    bool PlaneCovers(std::int64_t id, const Point& point)
+    {
+        const auto line = static_cast<size_t>(id);
+        const LinePlane& plane = planes_[line % kPlanes];
+        if (plane.line != line)
             return false;
         const double nearestEnd = plane.NearestEndSquared(point, band_.cosHigh, block_);
         if (!(nearestEnd < coverSquared_))
@@ -302,6 +323,7 @@ private:
     TestedLines tested_;
     std::vector<std::uint32_t> exactScan_;  // the lines ScanExactly tests, each once
     std::int64_t lastHit_ = -1;
+    std::int64_t aheadStep_ = 1;  // +1 or -1: the way the track last moved from line to line
     Point clearAnchor_;
     double clearMetres_ = -1.0;  // no piece of the candidates is nearer to the anchor than this
     Point coverAnchor_;

@@ -226,6 +226,19 @@ const RoadGrid::LinePlane& RoadGrid::PlaneFor(size_t id)
     return plane;
 }
 
+void RoadGrid::NoteHit(size_t id)
+{
+    const auto hit = static_cast<std::int64_t>(id);
+    if (hit == lastHit_ + 1 || hit == lastHit_ - 1)
+        aheadStep_ = hit - lastHit_;
+    lastHit_ = hit;
+    if (HasPlane(id))
+        PlaneFor(id);
+    const std::int64_t ahead = hit + aheadStep_;
+    if (ahead >= 0 && HasPlane(static_cast<size_t>(ahead)))
+        PlaneFor(static_cast<size_t>(ahead));
+}
+
 void RoadGrid::ForgetPlanes()
 {
     for (LinePlane& plane : planes_)
@@ -315,7 +328,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         SetThresholds(proximityMetres);
         quickFor_ = proximityMetres;
 
-        if (NearCoverAnchor(point) || HitLineCovers(point))
+        if (QuickCovers(point))
             return true;
     }
     const double reach = reach_;
@@ -340,11 +353,11 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         for (const size_t k : {hit, forward ? hit + 1 : hit - 1, forward ? hit - 1 : hit + 1}) {
             // Neighbours only where they continue the same road.
             // A line not cut yet lies in no filed tile, so in no candidate cell.
-            if ((k == hit && hitTried) || !IsLine(k) || lines_[k].WaitsToBeCut() || lines_[k].ExactOnly())
+            if ((k == hit && hitTried) || !HasPlane(k))
                 continue;
             const double nearestEnd = PlaneFor(k).NearestEndSquared(point, band_.cosHigh, block_);
             if (nearestEnd < coverSquared_) {
-                lastHit_ = static_cast<std::int64_t>(k);
+                NoteHit(k);
                 RememberCover(nearestEnd, point);
                 return true;
             }
@@ -399,7 +412,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
                             continue;
                         const LineVerdict verdict = TestLine(lines_[id], EndOf(id), point, proximityMetres);
                         if (Covers(verdict, point)) {
-                            lastHit_ = id;
+                            NoteHit(id);
                             return true;
                         }
                         nearest = Min(nearest, verdict.boundMetres);
@@ -425,7 +438,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             if (!tested_.Insert(id))
                 continue;
             if (TestLineExactly(lines_[id], EndOf(id), point, proximityMetres)) {
-                lastHit_ = id;
+                NoteHit(id);
                 return true;
             }
             nearest = -HUGE_VAL;
