@@ -1,6 +1,8 @@
 #include "mapsource_reader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "byte_cursor.h"
@@ -20,6 +22,12 @@ constexpr std::uint8_t kKindTrack = 'T';
 constexpr char kApplicationTrailer[] = "mapsource";
 constexpr size_t kApplicationTrailerBytes = sizeof kApplicationTrailer;
 constexpr int kProgressEveryPoints = 1000;
+// A .gdb point takes at most 40 bytes, an .mps point 31.
+constexpr size_t kLargestPointBytes = 40;
+constexpr size_t kTrackFieldsBytes = 1 + 4 + 4;  // display flag, colour, point count
+// Track records are read through a window of this size, so that a record of
+// any length, even one whose length field is damaged, takes constant memory.
+constexpr size_t kWindowBytes = 64 * 1024;
 
 struct StoredPoint {
     std::int32_t latSemicircles = 0;
@@ -80,6 +88,70 @@ bool IsApplicationTrailer(const unsigned char (&bytes)[kApplicationTrailerBytes]
     return true;
 }
 
+// The bytes [begin, end) of the file, read front to back through a window
+// in `buffer`, which is kept from record to record.
+class RecordWindow {
+public:
+    RecordWindow(const BinaryFile& file, std::uint64_t begin, std::uint64_t end,
+                 std::vector<unsigned char>& buffer)
+        : file_(file), next_(begin), end_(end), buffer_(buffer)
+    {
+        buffer_.resize(kWindowBytes);
+    }
+
+    // The bytes in the window, at least `wanted` of them unless the record
+    // ends first. They stay in the window until Consume passes over them.
+    ByteCursor Bytes(size_t wanted)
+    {
+        if (filled_ - used_ < wanted)
+            Refill();
+        return ByteCursor(buffer_.data() + used_, filled_ - used_);
+    }
+
+    void Consume(size_t count) { used_ += count; }
+
+    // Moves past the next zero byte; false when the record has none.
+    bool SkipText()
+    {
+        for (;;) {
+            const unsigned char* begin = buffer_.data() + used_;
+            const void* zero = std::memchr(begin, 0, filled_ - used_);
+            if (zero) {
+                used_ += static_cast<size_t>(static_cast<const unsigned char*>(zero) - begin) + 1;
+                return true;
+            }
+            used_ = filled_;
+            if (!Refill())
+                return false;
+        }
+    }
+
+private:
+    // Keeps what is not consumed and reads on behind it; false when nothing
+    // more could be read.
+    bool Refill()
+    {
+        const size_t kept = filled_ - used_;
+        std::memmove(buffer_.data(), buffer_.data() + used_, kept);
+        used_ = 0;
+        filled_ = kept;
+        const size_t wanted = static_cast<size_t>(std::min<std::uint64_t>(buffer_.size() - kept, end_ - next_));
+        const size_t got = wanted ? file_.ReadAt(next_, buffer_.data() + kept, wanted) : 0;
+        if (got < wanted)
+            end_ = next_ + got;  // the file ended early or could not be read
+        next_ += got;
+        filled_ += got;
+        return got != 0;
+    }
+
+    const BinaryFile& file_;
+    std::uint64_t next_;  // where the window's next bytes come from
+    std::uint64_t end_;
+    std::vector<unsigned char>& buffer_;
+    size_t used_ = 0;    // consumed bytes at the window's front
+    size_t filled_ = 0;  // bytes in the window
+};
+
 class MapSourceReader {
 public:
     MapSourceReader(PointLayout readPoint, ITrackAcceptor& tracks)
@@ -91,7 +163,7 @@ public:
 
 private:
     bool ReadFrame(std::uint32_t& length, std::uint8_t& kind);
-    void ReadTrackRecord(ByteCursor record);
+    void ReadTrackRecord(RecordWindow& record);
     void CountPoint();
 
     PointLayout readPoint_;
@@ -99,7 +171,7 @@ private:
     BinaryFile file_;
     std::uint64_t fileSize_ = 0;
     std::uint64_t offset_ = 0;  // where the next read starts
-    std::vector<unsigned char> record_;
+    std::vector<unsigned char> window_;
     int count_ = 0;
 };
 
@@ -121,10 +193,8 @@ void MapSourceReader::Read(const std::wstring& fileName)
         const std::uint64_t available = fileSize_ - offset_;
         const bool complete = length <= available;
         if (kind == kKindTrack) {
-            record_.resize(static_cast<size_t>(complete ? length : available));
-            if (file_.ReadAt(offset_, record_.data(), record_.size()) != record_.size())
-                break;
-            ReadTrackRecord(ByteCursor(record_.data(), record_.size()));
+            RecordWindow record(file_, offset_, offset_ + (complete ? length : available), window_);
+            ReadTrackRecord(record);
         }
         if (!complete)
             break;
@@ -153,15 +223,22 @@ bool MapSourceReader::ReadFrame(std::uint32_t& length, std::uint8_t& kind)
 
 // The record's own length bounds it: a point that does not lie whole inside
 // it ends the record, and the next record follows at its declared end.
-void MapSourceReader::ReadTrackRecord(ByteCursor record)
+void MapSourceReader::ReadTrackRecord(RecordWindow& record)
 {
-    std::string_view name;  // not used; taken at any length
-    std::uint32_t pointCount;
-    if (!record.ReadCString(name) || !record.Skip(1 + 4) /* display flag, colour */ ||
-        !record.ReadU32(pointCount))
+    // The name is not used, so it is taken at any length.
+    if (!record.SkipText())
         return;
+    ByteCursor fields = record.Bytes(kTrackFieldsBytes);
+    std::uint32_t pointCount;
+    if (!fields.Skip(1 + 4) /* display flag, colour */ || !fields.ReadU32(pointCount))
+        return;
+    record.Consume(fields.Offset());
     StoredPoint point;
-    for (std::uint32_t i = 0; i < pointCount && readPoint_(record, point); ++i) {
+    for (std::uint32_t i = 0; i < pointCount; ++i) {
+        ByteCursor bytes = record.Bytes(kLargestPointBytes);
+        if (!readPoint_(bytes, point))
+            break;
+        record.Consume(bytes.Offset());
         if (point.hasTime) {
             // A record whose first point has no time continues the last track.
             if (i == 0)

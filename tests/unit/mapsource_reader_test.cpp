@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "support/recording_acceptor.h"
 #include "support/test_paths.h"
 #include "trackmap/mapsource_reader.h"
+#include "trackmap/platform/file.h"
 #include "trackmap/text/utf8.h"
 
 namespace trackmap {
@@ -374,6 +377,30 @@ TEST(MapSourceReader, SurvivesMalformedRecords)
             EXPECT_EQ(result.log, c.log);
             EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n");
         }
+    }
+}
+
+// A track record of nearly 2 GB (a damaged length in a large file reads the
+// same) is more than a 32-bit process can hold at once; its points and the
+// record after it still arrive. The file is sparse: only its ends are written.
+TEST(MapSourceReader, ReadsARecordLargerThanMemoryCanHold)
+{
+    const std::uint32_t length = 0x7FFF0000;
+    for (const Format* format : kFormats) {
+        SCOPED_TRACE(format->name);
+        const std::wstring name = TempDir() + L"/large" + format->extension;
+        const std::string head = format->signature + Frame(length, 'T', TrackData(*format, {P(1)}));
+        const long recordEnd = static_cast<long>(format->signature.size() + 5 + length);
+        {
+            FilePtr file = OpenFile(name, "wb");
+            ASSERT_TRUE(WriteBytes(file.get(), head));
+            ASSERT_EQ(std::fseek(file.get(), recordEnd, SEEK_SET), 0);
+            ASSERT_TRUE(WriteBytes(file.get(), Track(*format, {P(2)})));
+        }
+        const ReadResult result = ReadFile(format->read, name);
+        std::filesystem::remove(std::filesystem::path(name));
+        EXPECT_EQ(result.log, kBegin + Logged(1) + kBegin + Logged(2));
+        EXPECT_EQ(result.console, "Read 2 points\n");
     }
 }
 
