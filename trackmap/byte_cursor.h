@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
-#include <string_view>
 
 namespace trackmap {
 
@@ -115,22 +113,6 @@ public:
         if (count)
             std::memcpy(out, data_ + offset_, count);
         offset_ += count;
-        return true;
-    }
-
-    // The text before the next zero byte, which must lie within the bytes
-    // left and come after at most `maxLength` bytes of text. On success the
-    // cursor moves past the zero byte; `text` points into the cursor's bytes.
-    bool ReadCString(std::string_view& text,
-                     size_t maxLength = std::numeric_limits<size_t>::max())
-    {
-        const size_t searched = maxLength < Remaining() ? maxLength + 1 : Remaining();
-        const void* zero = searched ? std::memchr(data_ + offset_, 0, searched) : nullptr;
-        if (!zero)
-            return false;
-        const size_t length = static_cast<size_t>(static_cast<const unsigned char*>(zero) - (data_ + offset_));
-        text = std::string_view(reinterpret_cast<const char*>(data_ + offset_), length);
-        offset_ += length + 1;
         return true;
     }
 

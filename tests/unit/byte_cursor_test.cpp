@@ -83,39 +83,6 @@ TEST(ByteCursor, RefusesReadsPastTheEnd)
     EXPECT_TRUE(empty.Skip(0));
 }
 
-TEST(ByteCursor, ReadsZeroTerminatedTextWithinALimit)
-{
-    const std::string bytes("abc\0\0xyz", 8);
-    struct Case {
-        size_t size;  // bytes of `bytes` the cursor sees
-        size_t limit;
-        bool ok;
-        std::string text;
-        size_t offsetAfter;
-    } cases[] = {
-        {8, 3, true, "abc", 4},
-        {8, 100, true, "abc", 4},
-        {8, 2, false, "", 0},  // longer than the limit
-        {3, 100, false, "", 0},  // no zero byte before the end
-        {4, 3, true, "abc", 4},
-        {0, 100, false, "", 0},
-    };
-    for (const auto& c : cases) {
-        ByteCursor in(bytes.data(), c.size);
-        std::string_view text;
-        EXPECT_EQ(in.ReadCString(text, c.limit), c.ok) << c.size << " " << c.limit;
-        EXPECT_EQ(std::string(text), c.text);
-        EXPECT_EQ(in.Offset(), c.offsetAfter);
-    }
-    ByteCursor in(bytes.data(), bytes.size());
-    std::string_view text;
-    ASSERT_TRUE(in.Skip(4));
-    EXPECT_TRUE(in.ReadCString(text));
-    EXPECT_EQ(text, "");
-    EXPECT_FALSE(in.ReadCString(text));  // "xyz" is not terminated
-    EXPECT_EQ(in.Offset(), 5u);
-}
-
 TEST(ByteCursor, SubCursorSeesOnlyItsBytes)
 {
     ByteCursor in(kBytes, sizeof kBytes);
