@@ -28,6 +28,13 @@ work=$(cd "$work" && pwd)
 prog="$work/Program Files/Wayloom"
 raw="$work/raw tracks"
 cmake --install "$build" --prefix "$prog" >/dev/null
+# Installed programs carry no symbol table: the symbol count of the COFF
+# header, 16 bytes past the PE signature, is zero.
+for exe in "$prog"/*.exe; do
+  header=$(od -An -tu4 -j60 -N4 "$exe")
+  [ "$(od -An -tu4 -j$((header + 16)) -N4 "$exe" | tr -d ' ')" = 0 ] ||
+    fail "installed with its symbols: $exe"
+done
 mkdir -p "$work/maps" "$raw"
 cp "$here/data/city.mp" "$work/maps/"
 cp "$here/data/raw tracks/"*.plt "$raw/"
