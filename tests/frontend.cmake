@@ -15,10 +15,20 @@ if(WIN32 AND CMAKE_CROSSCOMPILING AND TARGET Wayloom)
   if(E2E_MISSING)
     message(STATUS "frontend_e2e not registered: ${E2E_MISSING} not in tools/")
   else()
-    add_test(NAME frontend_e2e
-             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frontend/e2e/run.sh ${CMAKE_BINARY_DIR}
-                     ${CMAKE_CURRENT_BINARY_DIR}/frontend_e2e)
-    set_tests_properties(frontend_e2e PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 900
-                                                FIXTURES_REQUIRED wine_prefix)
+    # Tells the Russian run which code pages Wine gave it.
+    add_executable(e2e_code_pages frontend/e2e/code_pages.cpp)
+    trackmap_warnings(e2e_code_pages)
+    # With Latin names; the runs use one Wine prefix, made by the first.
+    foreach(names latin)
+      set(test frontend_e2e)
+      if(names STREQUAL "cyrillic")
+        set(test frontend_e2e_russian)
+      endif()
+      add_test(NAME ${test}
+               COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frontend/e2e/run.sh ${CMAKE_BINARY_DIR}
+                       ${CMAKE_CURRENT_BINARY_DIR}/${test} ${names})
+      set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 900
+                                              FIXTURES_REQUIRED wine_prefix)
+    endforeach()
   endif()
 endif()

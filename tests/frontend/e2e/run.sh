@@ -1,32 +1,54 @@
 #!/usr/bin/env bash
 # The workflow window used as a person uses it: under Wine in a virtual
-# display, in a program folder whose path holds a blank, the steps 1, 3, 4, 5
-# and 6 are clicked one after another on an example map and raw tracks; the
-# batch files, the tools' results, tools.ini and the clean-up are checked, and
-# a second start must bring the settings back.
-# Usage: run.sh <Windows build folder> <work folder>. Exit code 77: skipped.
+# display, the six steps are clicked one after another on an example map and
+# raw tracks; the batch files, the tools' results, tools.ini and the clean-up
+# are checked, and a second start must bring the settings back.
+# Names "latin": the program folder's path holds a blank. Names "cyrillic":
+# Wine runs as a Russian system (ANSI code page 1251, OEM code page 866), and
+# the program folder, the map's folder and name, the raw-tracks folder, the
+# track names and the prefix hold Cyrillic letters and blanks.
+# Usage: run.sh <Windows build folder> <work folder> [latin|cyrillic].
+# Exit code 77: skipped.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 work=$2
+names=${3:-latin}
 here=$(cd "$(dirname "$0")" && pwd)
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Where each example file goes; the raw tracks by their names in data/.
+declare -A raw_name
+case $names in
+  latin)
+    prog_in_work="Program Files/Wayloom"; map_in_work="maps/city.mp"; raw_in_work="raw tracks"
+    raw_name=([drive]=drive.plt [commute]=commute.plt [elsewhere]=elsewhere.plt)
+    prefix="city-" ;;
+  cyrillic)
+    prog_in_work="Мои программы/Поиск дорог"; map_in_work="мои карты/город у реки.mp"
+    raw_in_work="сырые треки"
+    raw_name=([drive]="поездка за ёлкой.plt" [commute]="на работу.plt"
+              [elsewhere]="в другой области.plt")
+    prefix="гор-" ;;
+  *) fail "names are latin or cyrillic, not $names" ;;
+esac
+
 for tool in Edgeclip Gapscout Piecemill Concatenate; do
   [ -f "$build/bin/$tool.exe" ] || skip "$tool.exe is not built yet; the workflow needs it"
 done
 [ -f "$build/bin/Wayloom.exe" ] || skip "Wayloom.exe is not built"
-for program in Xvfb xdotool import convert wine wineserver; do
+for program in Xvfb xdotool import convert wine wineserver iconv; do
   command -v "$program" >/dev/null || skip "$program is not installed (scripts/install-deps)"
 done
 
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-prog="$work/Program Files/Wayloom"
-raw="$work/raw tracks"
+prog="$work/$prog_in_work"
+map="$work/$map_in_work"
+raw="$work/$raw_in_work"
 cmake --install "$build" --prefix "$prog" >/dev/null
 # Installed programs carry no symbol table: the symbol count of the COFF
 # header, 16 bytes past the PE signature, is zero.
@@ -35,14 +57,18 @@ for exe in "$prog"/*.exe; do
   [ "$(od -An -tu4 -j$((header + 16)) -N4 "$exe" | tr -d ' ')" = 0 ] ||
     fail "installed with its symbols: $exe"
 done
-mkdir -p "$work/maps" "$raw"
-cp "$here/data/city.mp" "$work/maps/"
-cp "$here/data/raw tracks/"*.plt "$raw/"
+mkdir -p "$(dirname "$map")" "$raw"
+cp "$here/data/city.mp" "$map"
+for track in "${!raw_name[@]}"; do cp "$here/data/raw tracks/$track.plt" "$raw/${raw_name[$track]}"; done
+drive="$raw/${raw_name[drive]}"
+commute="$raw/${raw_name[commute]}"
+# Step 2's page is not part of the system; the test brings its own.
+cp "$here/data/Datumfix.hta" "$prog/"
 
 # Wine shows the Linux tree as drive Z:.
 winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 R="$(winpath "$prog")\\"
-MAP="$(winpath "$work/maps/city.mp")"
+MAP="$(winpath "$map")"
 RAW="$(winpath "$raw")\\"
 
 # --- the virtual display and a Wine prefix of the test's own -------------
@@ -55,9 +81,12 @@ export DISPLAY=":$(head -n1 "$work/display")"
 exec 5>&-
 export WINEPREFIX="$build/frontend-e2e-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wayloom runs as on a Russian system, whose ANSI code page 1251 is the one
-# readme.txt is written in; the checks here keep the C locale.
+# readme.txt is written in; the Latin run makes do without the locale. The
+# checks here keep the C locale and compare bytes.
 wine_locale=()
-if locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then wine_locale=(env LC_ALL=ru_RU.UTF-8); fi
+if [ "$names" = cyrillic ] || locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  wine_locale=(env LC_ALL=ru_RU.UTF-8)
+fi
 export LC_ALL=C
 
 cleanup() {
@@ -66,13 +95,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ ! -f "$WINEPREFIX/.ready" ]; then
+if [ ! -f "$WINEPREFIX/.ready-with-page-runner" ]; then
   wineboot -i >/dev/null 2>&1
   # No window manager runs in the virtual display: Wine draws the frames.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # Wine has no HTML engine here: a page opens in a runner of JScript pages.
+  wine reg add 'HKCR\.hta' /ve /d htafile /f >/dev/null 2>&1
+  wine reg add 'HKCR\htafile\shell\open\command' /ve /f \
+    /d "wscript.exe //B \"$(winpath "$here/page_runner.js")\" \"%1\"" >/dev/null 2>&1
   wineserver -w
-  touch "$WINEPREFIX/.ready"
+  touch "$WINEPREFIX/.ready-with-page-runner"
+fi
+
+# A Russian system, or a loud failure: with other code pages the Cyrillic
+# names would test nothing, or fail for a reason the run would not tell.
+if [ "$names" = cyrillic ]; then
+  pages=$("${wine_locale[@]}" wine "$build/bin/e2e_code_pages.exe" | tr -d '\r') ||
+    fail "e2e_code_pages.exe did not run"
+  [ "$pages" = "1251 866" ] ||
+    fail "Wine gave the code pages $pages, not 1251 866 (is the ru_RU.UTF-8 locale there? scripts/install-deps)"
 fi
 
 # --- driving the window ----------------------------------------------------
@@ -91,10 +133,10 @@ start_wayloom() {
 
 # Client coordinates of the controls, as the window lays them out.
 click() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep 0.3; }
-type_text() { xdotool type --delay 15 "$1"; }
+type_text() { LC_ALL=C.UTF-8 xdotool type --delay 15 "$1"; }
 clear_field() { xdotool key End; for _ in $(seq "$1"); do xdotool key BackSpace; done; }
 EDIT2="124 37"; EDIT4="153 112"; EDIT8="243 231"; EDIT14="595 379"; SPIN1_UP="637 345"
-STEP1="166 268"; STEP3="166 579"; STEP4="492 198"; STEP5="492 412"; STEP6="492 591"
+STEP1="166 268"; STEP2="166 424"; STEP3="166 579"; STEP4="492 198"; STEP5="492 412"; STEP6="492 591"
 HELP="560 23"; LABEL2="500 42"; PANEL1="471 38"
 
 # A step's batch runs in a console of its own; the step is done when no
@@ -103,7 +145,7 @@ wait_for_batches() {
   sleep 2
   for _ in $(seq 240); do
     local busy=0 pid
-    for pid in $(pgrep -f -i 'cmd\.exe|conhost|edgeclip|gapscout|piecemill|concatenate|start\.exe' || true); do
+    for pid in $(pgrep -f -i 'cmd\.exe|conhost|edgeclip|gapscout|piecemill|concatenate|start\.exe|wscript' || true); do
       # Only the program a process runs counts, not its arguments: a folder
       # named after a tool must not make this script wait for itself.
       # Wine shows the whole command line, unquoted paths with blanks and all:
@@ -115,7 +157,7 @@ wait_for_batches() {
         if (at) line = substr(line, 1, at - 1); else sub(/[ \t].*/, "", line)
         n = split(line, parts, /[\/\\"]/); print parts[n] }')
       case "${program%.exe}" in
-        cmd|conhost|edgeclip|gapscout|piecemill|concatenate|start) ;;
+        cmd|conhost|edgeclip|gapscout|piecemill|concatenate|start|wscript) ;;
         *) continue ;;
       esac
       if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
@@ -129,10 +171,12 @@ wait_for_batches() {
 }
 
 crlf() { printf '%s\r\n' "$@"; }
-expect_file() {  # file, then the expected lines
-  local file=$1; shift
+# The command interpreter reads batch files in the OEM code page, the window
+# writes tools.ini in the ANSI one; this script's texts are UTF-8.
+expect_file() {  # code page, file, then the expected lines
+  local code_page=$1 file=$2; shift 2
   [ -f "$file" ] || fail "missing: $file"
-  crlf "$@" >"$work/expected"
+  crlf "$@" | iconv -f UTF-8 -t "$code_page" >"$work/expected" || fail "$code_page cannot hold $file"
   cmp -s "$work/expected" "$file" || { diff <(cat -A "$work/expected") <(cat -A "$file") >&2 || true; fail "differs: $file"; }
 }
 points() { tail -n +7 "$1" | grep -c .; }
@@ -141,15 +185,15 @@ points() { tail -n +7 "$1" | grep -c .; }
 start_wayloom
 click $EDIT2; type_text "$MAP"
 click $EDIT4; type_text "$RAW"
-click $EDIT8; clear_field 3; type_text "city-"   # typing a prefix ticks its box
+click $EDIT8; clear_field 3; type_text "$prefix"   # typing a prefix ticks its box
 
 click $STEP1; wait_for_batches "step 1"
-expect_file "$raw/~Gleaner.cmd.bat" \
+expect_file CP866 "$raw/~Gleaner.cmd.bat" \
   "copy \"${R}Gleaner_run.cmd\" \"$RAW\"" \
   "copy \"${R}Edgeclip.exe\" \"$RAW\"" \
-  "\"${RAW}Gleaner_run.cmd\" \"$MAP\" \"city-\"" \
+  "\"${RAW}Gleaner_run.cmd\" \"$MAP\" \"$prefix\"" \
   "exit"
-expect_file "$prog/Gleaner_run.cmd" \
+expect_file CP866 "$prog/Gleaner_run.cmd" \
   "@echo off" \
   "rem Copies into the found-tracks folder, under the prefix, every raw track" \
   "rem of this folder that has a point inside the map." \
@@ -164,16 +208,18 @@ expect_file "$prog/Gleaner_run.cmd" \
   "if errorlevel 0 if not errorlevel 1 copy /y \"%%f\" \"%result_folder%%~2%%f\"" \
   ")" \
   "exit"
-found=$(cd "$prog/tracktowgs" && ls | sort | tr '\n' ' ')
-[ "$found" = "city-commute.plt city-drive.plt " ] || fail "tracks found in the map: $found"
-cmp -s "$raw/drive.plt" "$prog/tracktowgs/city-drive.plt" || fail "the found track is not a copy"
+listing() { (cd "$1" && ls | sort | tr '\n' '/'); }
+found=$(listing "$prog/tracktowgs")
+expected_found=$(printf '%s\n' "$prefix${raw_name[drive]}" "$prefix${raw_name[commute]}" | sort | tr '\n' '/')
+[ "$found" = "$expected_found" ] || fail "tracks found in the map: $found"
+cmp -s "$drive" "$prog/tracktowgs/$prefix${raw_name[drive]}" || fail "the found track is not a copy"
 
-# Step 2 converts to WGS 84 with a page outside the system; these tracks are
-# WGS 84 already, so they go on as they are.
-cp "$prog/tracktowgs/"*.plt "$prog/sources/"
+# The test's page takes the tracks as they are: they are WGS 84 already.
+click $STEP2; wait_for_batches "step 2"
+[ "$(listing "$prog/sources")" = "$found" ] || fail "step 2 did not open the page: $(listing "$prog/sources")"
 
 click $STEP3; wait_for_batches "step 3"
-expect_file "$prog/Splicework_run.cmd" \
+expect_file CP866 "$prog/Splicework_run.cmd" \
   "del \"${R}Result\\result.plt\"" \
   "@echo off" \
   "rem Joins every track of the folder into the joined track." \
@@ -186,22 +232,22 @@ expect_file "$prog/Splicework_run.cmd" \
   "popd" \
   "exit"
 joined=$(points "$prog/Result/result.plt")
-expected_joined=$(( $(points "$raw/drive.plt") + $(points "$raw/commute.plt") ))
+expected_joined=$(( $(points "$drive") + $(points "$commute") ))
 [ "$joined" -eq "$expected_joined" ] || fail "joined track has $joined points, not $expected_joined"
 
 click $STEP4; wait_for_batches "step 4"
-expect_file "$prog/~Edgeclip.bat" \
+expect_file CP866 "$prog/~Edgeclip.bat" \
   "Edgeclip.exe \"$MAP\" \"${R}Result\\result.plt\" \"${R}Result\\result_trim.plt\""
 [ "$(points "$prog/Result/result_trim.plt")" -eq "$expected_joined" ] ||
   fail "trimming dropped points of tracks that lie inside the map"
 
 click $STEP5; wait_for_batches "step 5"
-expect_file "$prog/~Gapscout.bat" \
+expect_file CP866 "$prog/~Gapscout.bat" \
   "Gapscout.exe --proximity=15 --tail=300 \"$MAP\" \"${R}Result\\result_trim.plt\" \"${R}Result\\result_frag.plt\""
 [ -s "$prog/Result/result_frag.plt" ] || fail "no fragment track"
 
 click $STEP6; wait_for_batches "step 6"
-expect_file "$prog/~Piecemill.bat" \
+expect_file CP866 "$prog/~Piecemill.bat" \
   "del \"${R}ResultTracks\\*.plt\"" \
   "Piecemill.exe \"${R}Result\\result_frag.plt\" \"${R}ResultTracks\\\\\""
 pieces=$(cd "$prog/ResultTracks" && ls | tr '\n' ' ')
@@ -236,8 +282,8 @@ ini_lines=(
   "#Proximity:   17"
   "#Map:         $MAP"
   "#Tracks:      $RAW")
-expect_file "$prog/tools.ini" "${ini_lines[@]}"
-expect_file "$prog/~clear.bat" \
+expect_file CP1251 "$prog/tools.ini" "${ini_lines[@]}"
+expect_file CP866 "$prog/~clear.bat" \
   "del \"${RAW}Gleaner_run.cmd\"" "del \"${RAW}Edgeclip.exe\"" "del \"${RAW}~Gleaner.cmd.bat\"" \
   "del Splicework_run.cmd" "del Gleaner_run.cmd" "del ~Edgeclip.bat" "del ~Gapscout.bat" \
   "del ~Piecemill.bat" "exit"
@@ -272,5 +318,5 @@ xdotool key Escape
 wait "$wayloom_pid" || true
 wait_for_batches "the second clean-up"
 # Closing without a change writes back exactly what the start read.
-expect_file "$prog/tools.ini" "${ini_lines[@]}"
+expect_file CP1251 "$prog/tools.ini" "${ini_lines[@]}"
 echo "PASS: screenshots in $work/wayloom.png and $work/wayloom-help.png"
