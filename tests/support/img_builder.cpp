@@ -231,8 +231,10 @@ std::string MapBuilder::Lbl() const
     lbl.Patch(0x1D, labelOffsetShift, 1);
     lbl.Patch(0x1E, labelEncoding, 1);
     lbl.Patch(0xAA, codePage, 2);
-    // Room for the fixed window in which every label is read.
-    return lbl.Bytes(labelData_).Bytes(std::string(48, '\0')).bytes;
+    lbl.Bytes(labelData_);
+    if (roomAfterLabels)
+        lbl.Bytes(std::string(48, '\0'));
+    return lbl.bytes;
 }
 
 ContainerBuilder MapBuilder::Container() const

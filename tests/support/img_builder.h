@@ -108,6 +108,9 @@ public:
     std::uint8_t labelEncoding = 6;
     std::uint16_t codePage = 0;
     std::uint8_t labelOffsetShift = 0;
+    // Room after the last label for a whole label window; without it the
+    // label data ends the subfile where its last block ends.
+    bool roomAfterLabels = true;
     int subdivisionSectionExtra = 4;  // bytes after the last record
 
     std::string Tre() const;

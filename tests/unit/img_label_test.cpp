@@ -152,6 +152,90 @@ TEST(ImgLabels, LabelsAnywhereInALargeLabelSectionReadWhole)
     EXPECT_EQ(PointLabels(map, labels), expected);
 }
 
+// One block of 512 bytes holds the LBL subfile: its header of 208 bytes,
+// the zero byte at label offset 0, and the labels.
+constexpr size_t kLabelRoomInOneBlock = 512 - 208 - 1;
+
+// mkgmap often puts the label data last in its subfile: the window of a
+// label near the end runs past it and holds the whole label all the same.
+TEST(ImgLabels, LabelsAtTheEndOfTheSubfileReadWhole)
+{
+    const std::string mainSt = PackSixBit(Join({Capitals("MAIN ST"), {kEnd}}));
+    const std::string tverskaya("\xD2\xE2\xE5\xF0\xF1\xEA\xE0\xFF", 8);
+    const struct {
+        const char* name;
+        std::uint8_t encoding;
+        std::string bytes;
+        size_t bytesAfter;  // between the label's end and the subfile's
+        const char* label;
+    } cases[] = {
+        {"six-bit, ending the subfile", 6, mainSt, 0, "Main St"},
+        {"six-bit, a byte before the end", 6, mainSt, 1, "Main St"},
+        {"six-bit, a window less a byte before the end", 6, mainSt, 47 - mainSt.size(), "Main St"},
+        // Its last code ends with the buffer, and a code that does is never read.
+        {"six-bit without end code, ending the subfile", 6, PackSixBit(Capitals("MAIN STR")), 0, "Main St"},
+        {"code page, ending the subfile", 9, tverskaya + '\0', 0, "Тверская"},
+        {"code page without zero byte, ending the subfile", 9, tverskaya, 0, "Тверская"},
+        {"code page, 30 bytes before the end", 9, tverskaya + '\0', 30, "Тверская"},
+    };
+    for (const auto& c : cases) {
+        test::MapBuilder map;
+        map.labelEncoding = c.encoding;
+        map.codePage = 1251;
+        map.roomAfterLabels = false;
+        map.AddLabel(std::string(kLabelRoomInOneBlock - c.bytes.size() - c.bytesAfter, 'x'));
+        EXPECT_EQ(PointLabels(map, {c.bytes}), std::string("POI 256 0 0 \"") + c.label + "\"\n") << c.name;
+    }
+}
+
+// A label is never a reason to lose an object, nor the subdivisions after it.
+TEST(ImgLabels, LabelsBeyondTheSubfileAreEmptyAndLoseNothing)
+{
+    for (std::uint8_t encoding : {6, 9}) {
+        const std::string ab = encoding == 6 ? PackSixBit(Join({Capitals("AB"), {kEnd}})) : std::string("AB\0", 3);
+        test::MapBuilder map;
+        map.labelEncoding = encoding;
+        map.codePage = 1252;
+        map.roomAfterLabels = false;
+        map.AddLabel(std::string(kLabelRoomInOneBlock - ab.size(), 'x'));
+        const std::uint32_t last = map.AddLabel(ab);
+        const std::uint32_t end = last + static_cast<std::uint32_t>(ab.size());
+        test::SubdivisionPlan first, second;
+        first.data = test::PolyRecord(0x02, last, 0, 0, 0, "") + test::PolyRecord(0x03, end, 1, 1, 0, "") +
+                     test::PolyRecord(0x04, 0x3FFFFF, 2, 2, 0, "");
+        second.data = test::PolyRecord(0x05, last, 3, 3, 0, "");
+        map.levels = {{test::LevelPlan{24}, {first, second}}};
+        test::UnitsRecorder recorder;
+        recorder.logBoxes = false;
+        EXPECT_EQ(test::ReadMapBytes(map.Container().Build(), recorder), "") << int{encoding};
+        const std::string label = encoding == 6 ? "\"Ab\"" : "\"AB\"";
+        EXPECT_EQ(recorder.log, "Line 2 " + label + "\nV 0 0\nEnd\n" +
+                                    "Line 3 (null)\nV 1 1\nEnd\n"
+                                    "Line 4 (null)\nV 2 2\nEnd\n"
+                                    "Line 5 " + label + "\nV 3 3\nEnd\n")
+            << int{encoding};
+    }
+}
+
+// Only the subfile's end cuts a window: bytes it holds that the file has
+// lost are the fault they always were.
+TEST(ImgLabels, LabelsInBlocksTheFileHasLostEndTheReading)
+{
+    test::MapBuilder map;
+    map.labelEncoding = 9;
+    map.roomAfterLabels = false;
+    map.AddLabel(std::string(kLabelRoomInOneBlock, 'x'));
+    const std::uint32_t inSecondBlock = map.AddLabel(std::string("AB\0", 3));
+    test::SubdivisionPlan subdivision;
+    subdivision.data = test::PolyRecord(0x02, inSecondBlock, 0, 0, 0, "");
+    map.levels = {{test::LevelPlan{24}, {subdivision}}};
+    std::string container = map.Container().Build();
+    container.resize(container.size() - 512);  // the LBL subfile's last block
+    test::UnitsRecorder recorder;
+    EXPECT_EQ(test::ReadMapBytes(container, recorder),
+              "Map file MAP could not be read whole: the file ends before the data it refers to\n");
+}
+
 TEST(ImgLabels, OffsetsCountInUnitsTheHeaderGives)
 {
     test::MapBuilder map;
@@ -163,15 +247,15 @@ TEST(ImgLabels, OffsetsCountInUnitsTheHeaderGives)
 
 TEST(ImgLabels, OtherEncodingsGiveEmptyLabelsWithoutReadingThem)
 {
-    // Offsets far beyond the LBL subfile: any read of them would fail.
-    constexpr std::uint32_t kFarLabel = 0x3FFFFF;
     for (int encoding : {0, 10}) {
         test::MapBuilder map;
         map.labelEncoding = static_cast<std::uint8_t>(encoding);
+        // Text that gives a label in either encoding, were it read.
+        const std::uint32_t label = map.AddLabel("MAIN ST");
         test::SubdivisionPlan subdivision;
         subdivision.kinds = 0x50;
         subdivision.data = test::SubdivisionData(
-            {test::PointRecord(0x01, kFarLabel, 0, 0), test::PolyRecord(0x02, kFarLabel, 0, 0, 0, "")});
+            {test::PointRecord(0x01, label, 0, 0), test::PolyRecord(0x02, label, 0, 0, 0, "")});
         map.levels = {{test::LevelPlan{24}, {subdivision}}};
         test::UnitsRecorder recorder;
         recorder.logBoxes = false;

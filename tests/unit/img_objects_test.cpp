@@ -192,8 +192,6 @@ TEST(ImgObjects, DataThatDoesNotAddUpEndsTheReadingBeforeTheSubdivisionDelivers)
          "a record runs past the end of its section", 24},
         {"line header cut short", Data(0x40, line + line.substr(0, 9)), "a record runs past the end of its section",
          24},
-        {"label window beyond the LBL subfile", Data(0x10, PointRecord(0x01, 0x3FFFFF, 0, 0)),
-         "a read runs past the end of the LBL subfile", 24},
         {"vertex beyond 32 bits of map units", Data(0x40, line + PolyRecord(0x01, 0, 0x7FFF, 0, 0, "")),
          "coordinates out of range", 0},
     };

@@ -108,13 +108,16 @@ std::wstring DecodeLabel(const LblHeader& lbl, std::uint32_t labelOffset)
         return {};
     std::uint8_t window[kLabelWindowBytes];
     const std::uint64_t offset = std::uint64_t{labelOffset} << std::min(lbl.offsetShift, kMaxOffsetShift);
-    lbl.lblFile->ReadCached(window, lbl.dataOffset + offset, kLabelWindowBytes);
+    // The label data often ends the subfile: a window that runs past its end
+    // holds what is there, which is the whole label.
+    const std::uint32_t size = lbl.lblFile->ReadCachedUpToEnd(window, lbl.dataOffset + offset, kLabelWindowBytes);
     if (lbl.encoding == LblHeader::kSixBit)
-        return DecodeSixBitLabel(window, kLabelWindowBytes);
-    // The last byte of the window always ends the text.
+        return DecodeSixBitLabel(window, size);
+    // The last byte of a whole window always ends the text.
     const char* text = reinterpret_cast<const char*>(window);
-    const void* end = std::memchr(text, 0, kLabelWindowBytes - 1);
-    const size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - text) : kLabelWindowBytes - 1;
+    const size_t room = std::min(size, kLabelWindowBytes - 1);
+    const void* end = std::memchr(text, 0, room);
+    const size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - text) : room;
     return DecodeCodePage(std::string_view(text, length), lbl.codePage);
 }
 

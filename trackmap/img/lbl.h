@@ -22,11 +22,13 @@ struct LblHeader {
     std::uint8_t offsetShift = 0;  // label offsets count units of 2^offsetShift bytes
 };
 
-// Every label is read as a window of this many bytes, whatever its length.
+// Every label is read as a window of this many bytes, whatever its length,
+// or of what is left of the subfile when that is less.
 constexpr std::uint32_t kLabelWindowBytes = 48;
 
 // The label at `labelOffset` (in the units the header gives) within the
-// label data; the reader's error when its window cannot be read.
+// label data; the reader's error when the subfile holds its window but the
+// container cannot give its bytes.
 std::wstring DecodeLabel(const LblHeader& lbl, std::uint32_t labelOffset);
 
 // The text of a window of six-bit codes, with the letter case restored.

@@ -94,39 +94,50 @@ void Subfile::ReadCached(std::uint8_t* buffer, std::uint64_t offset, std::uint32
     std::uint32_t done = 0;
     while (done < length) {
         const std::uint64_t position = offset + done;
-        const std::uint8_t* chunk = Chunk(position / kChunkBytes);
-        if (!chunk) {
+        const std::vector<std::uint8_t>* chunk = Chunk(position / kChunkBytes);
+        const auto within = static_cast<std::uint32_t>(position % kChunkBytes);
+        if (!chunk || within >= chunk->size()) {
             // Near a damaged or missing end: the plain read, which fails
             // where and as it always does.
             Read(buffer + done, position, length - done);
             return;
         }
-        const auto within = static_cast<std::uint32_t>(position % kChunkBytes);
-        const std::uint32_t count = std::min(length - done, kChunkBytes - within);
-        std::memcpy(buffer + done, chunk + within, count);
+        const std::uint32_t count = std::min(length - done, static_cast<std::uint32_t>(chunk->size()) - within);
+        std::memcpy(buffer + done, chunk->data() + within, count);
         done += count;
     }
 }
 
-const std::uint8_t* Subfile::Chunk(std::uint64_t number) const
+std::uint32_t Subfile::ReadCachedUpToEnd(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const
+{
+    const std::uint64_t end = Length();
+    const auto count = static_cast<std::uint32_t>(offset < end ? std::min<std::uint64_t>(length, end - offset) : 0);
+    ReadCached(buffer, offset, count);
+    return count;
+}
+
+const std::vector<std::uint8_t>* Subfile::Chunk(std::uint64_t number) const
 {
     const auto found = chunks_.find(number);
     if (found != chunks_.end())
-        return found->second.empty() ? nullptr : found->second.data();
+        return found->second.empty() ? nullptr : &found->second;
+    const std::uint64_t start = number * kChunkBytes;
     // No more chunks than the file could fill: the parts of a damaged table
     // may name the same blocks over and over.
-    if (chunks_.size() > ContainerSize() / kChunkBytes)
+    if (start >= Length() || chunks_.size() > ContainerSize() / kChunkBytes)
         return nullptr;
     std::vector<std::uint8_t>& bytes = chunks_[number];
-    bytes.resize(kChunkBytes);
+    // The last chunk ends with the subfile, so that the labels near its end
+    // are read from memory too.
+    bytes.resize(static_cast<size_t>(std::min<std::uint64_t>(kChunkBytes, Length() - start)));
     try {
-        Read(bytes.data(), number * kChunkBytes, kChunkBytes);
+        Read(bytes.data(), start, static_cast<std::uint32_t>(bytes.size()));
     } catch (const ImgError&) {
         // Kept empty: read around from now on.
         std::vector<std::uint8_t>().swap(bytes);
         return nullptr;
     }
-    return bytes.data();
+    return &bytes;
 }
 
 std::vector<std::uint8_t> Subfile::ReadBuffer(std::uint64_t offset, std::uint32_t length) const

@@ -48,6 +48,10 @@ public:
     // of one or more each.
     void ReadCached(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const;
 
+    // Reads as ReadCached what the subfile holds of the `length` bytes from
+    // `offset`, cut at its end; returns how many bytes that is.
+    std::uint32_t ReadCachedUpToEnd(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t length) const;
+
     // The same bytes in a buffer of their own. A length the container could
     // not hold is refused before anything is allocated for it.
     std::vector<std::uint8_t> ReadBuffer(std::uint64_t offset, std::uint32_t length) const;
@@ -60,9 +64,9 @@ public:
 
 private:
     static constexpr std::uint32_t kChunkBytes = 4096;
-    // Chunk number k holds the bytes from k x kChunkBytes on; null for one
-    // that cannot be read whole.
-    const std::uint8_t* Chunk(std::uint64_t number) const;
+    // Chunk number k holds the bytes from k x kChunkBytes on, up to the
+    // subfile's end; null for one that cannot be read whole.
+    const std::vector<std::uint8_t>* Chunk(std::uint64_t number) const;
 
     ImgReader* owner_;
     std::string extension_;
