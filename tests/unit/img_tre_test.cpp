@@ -105,6 +105,14 @@ TEST(ImgTre, WalkDeliversTheMostDetailedLevelDepthFirst)
              return m;
          }(),
          "1000"},
+        {"a group shared by two parents is walked from each, and the walk goes on",
+         [] {
+             MapBuilder m;
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1 + 3), Sub(2 << 8, 1 + 3), Sub(3 << 8, 1 + 5, true)}},
+                         {LevelPlan{24}, {Sub(1000), Sub(1001, 0, true), Sub(1010)}}};
+             return m;
+         }(),
+         "1000 1001 1000 1001 1010"},
         {"a level without subdivisions holds no records",
          [] {
              MapBuilder m;
@@ -223,14 +231,6 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
              return m;
          }(),
          "", "a subdivision's child index leads back up"},
-        {"two parents of one group",
-         [] {
-             MapBuilder m;
-             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1 + 2), Sub(2 << 8, 1 + 2, true)}},
-                         {LevelPlan{24}, {Sub(1000, 0, true)}}};
-             return m;
-         }(),
-         "1000", "the subdivisions' child indices loop"},
         {"a size that leaves the range of map units",
          [] {
              MapBuilder m;
@@ -246,6 +246,23 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
         EXPECT_EQ(result.delivered, c.delivered) << c.name;
         EXPECT_EQ(result.console, std::string("Map file MAP could not be read whole: ") + c.fault + "\n") << c.name;
     }
+}
+
+// Two subdivisions on each of 30 levels, both parents of the next level's
+// pair: a walk of 2^30 steps, which ends the reading at once instead.
+TEST(ImgTre, GroupsSharedOnLevelAfterLevelEndTheReadingWithOneLine)
+{
+    constexpr int kLevels = 30;
+    MapBuilder map;
+    for (int level = 0; level < kLevels; ++level) {
+        const auto next = static_cast<std::uint16_t>(1 + 2 * (level + 1));
+        map.levels.push_back({LevelPlan{16}, {Sub(1 << 8, next), Sub(2 << 8, next, true)}});
+    }
+    map.levels.push_back({LevelPlan{24}, {Sub(1000), Sub(1001, 0, true)}});
+    const WalkResult result = Walk(map);
+    EXPECT_EQ(result.delivered.rfind("1000 1001 1000 1001 ", 0), 0u);
+    EXPECT_EQ(result.console, "Map file MAP could not be read whole: the subdivisions' child groups are shared too "
+                              "often to walk\n");
 }
 
 TEST(ImgTre, LevelSectionOfPartRecordsEndsTheReading)

@@ -14,6 +14,8 @@ constexpr std::uint32_t kRecordBytes = 16;
 constexpr std::uint32_t kLastLevelRecordBytes = 14;  // no child index
 // The subdivision section ends with this many bytes after its last record.
 constexpr std::uint32_t kSectionTailBytes = 4;
+// A tree visits each subdivision once; a few shared groups a few times.
+constexpr std::uint32_t kMaxVisitsPerSubdivision = 16;
 
 }  // namespace
 
@@ -115,20 +117,21 @@ void TreState::Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int 
 {
     ReadSubdivisions();
     const int count = static_cast<int>(subdivisionIndex.size());
+    // A group shared by several parents is walked from each of them. Every
+    // child index leads to a finer level, so the walk ends; but groups
+    // shared on level after level multiply it beyond any use, and it gets
+    // this many visits per subdivision.
+    std::uint64_t visitsLeft = std::uint64_t{kMaxVisitsPerSubdivision} * subdivisionIndex.size();
     // An explicit stack of the groups under way, each holding the index of
     // its next subdivision, so that no file can make the walk recurse deep.
-    // In a tree every subdivision is reached once; one reached again means
-    // the child indices loop, and would make the walk go on for ever.
-    std::vector<bool> visited(subdivisionIndex.size(), false);
     std::vector<int> groups;
     if (firstIndex >= 0 && firstIndex < count)
         groups.push_back(firstIndex);
     while (!groups.empty()) {
+        if (visitsLeft-- == 0)
+            throw ImgError("the subdivisions' child groups are shared too often to walk");
         const int index = groups.back();
         Subdivision& subdivision = *subdivisionIndex[static_cast<size_t>(index)];
-        if (visited[static_cast<size_t>(index)])
-            throw ImgError("the subdivisions' child indices loop");
-        visited[static_cast<size_t>(index)] = true;
         if (subdivision.lastInGroup || index + 1 >= count)
             groups.pop_back();
         else
@@ -136,6 +139,8 @@ void TreState::Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int 
         const int child = subdivision.Visit(acceptor, levelBits, objectMask);
         if (child < 0 || child >= count)
             continue;
+        // A child on the same level or a coarser one could lead the walk
+        // round in a circle.
         if (subdivisionIndex[static_cast<size_t>(child)]->levelIndex <= subdivision.levelIndex)
             throw ImgError("a subdivision's child index leads back up");
         groups.push_back(child);
