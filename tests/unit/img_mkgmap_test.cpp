@@ -82,19 +82,26 @@ struct MapCase {
     // itself, and an empty result stands for no label at all.
     std::vector<std::pair<std::string, std::string>> labels;
     bool labelsInRoutingData;  // routable roads keep their names elsewhere
+    // The last label ends less than a label window before the end of the
+    // label subfile, so that the windows of the last labels run past it.
+    bool labelsEndTheSubfile;
 };
 
 const MapCase kMaps[] = {
-    {"roads.img", "roads.osm", 24, {}, false},
-    {"roads-routable.img", "roads-routable.osm", 24, {}, true},
+    {"roads.img", "roads.osm", 24, {}, false, false},
+    {"roads-routable.img", "roads-routable.osm", 24, {}, true, false},
     // Six-bit labels hold Latin capitals only: mkgmap transliterates.
     {"cyrillic-6bit.img",
      "cyrillic.osm",
      24,
      {{"Тверская улица", "Tvierskaia Ulitsa"}, {"Проезд Шмидта 2", "Proiezd Shmidta 2"}},
+     false,
      false},
-    {"cyrillic-cp1251.img", "cyrillic.osm", 24, {}, false},
-    {"grid.img", "grid.osm", 23, {}, false},
+    {"cyrillic-cp1251.img", "cyrillic.osm", 24, {}, false, false},
+    {"grid.img", "grid.osm", 23, {}, false, false},
+    {"labels-at-end.img", "labels-at-end.osm", 24, {}, false, true},
+    {"labels-at-end-routable.img", "labels-at-end.osm", 24, {}, true, true},
+    {"labels-at-end-cp1251.img", "labels-at-end-cyrillic.osm", 24, {}, false, true},
 };
 
 std::optional<std::string> ExpectedLabel(const MapCase& c, const OsmWay& way)
@@ -115,6 +122,9 @@ TEST(ImgMkgmapMaps, EveryRoadComesOutOnItsPolylineWithEveryNodeAndItsLabel)
         img::ImgReader reader;
         ASSERT_TRUE(reader.Open(path)) << reader.OpenError();
         EXPECT_EQ(reader.ChooseLevel(), c.levelBits);
+        const img::LblHeader& lbl = reader.Lbl();
+        const std::uint64_t labelsEnd = std::uint64_t{lbl.dataOffset} + lbl.dataSize;
+        EXPECT_EQ(labelsEnd + img::kLabelWindowBytes > lbl.lblFile->Length(), c.labelsEndTheSubfile);
 
         FeatureCollector collector;
         test::ConsoleCapture console;
