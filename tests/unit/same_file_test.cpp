@@ -1,10 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/test_paths.h"
 #include "trackmap/platform/file.h"
 
 namespace trackmap {
 namespace {
+
+// Makes `dir` the working directory while it lives, so that a relative name
+// means the same wherever the test program was started.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::wstring& dir) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
 
 TEST(IsSameFile, KnowsAFileByItsIdentityNotItsSpelling)
 {
@@ -16,8 +34,11 @@ TEST(IsSameFile, KnowsAFileByItsIdentityNotItsSpelling)
 
     EXPECT_TRUE(IsSameFile(first, first));
     EXPECT_TRUE(IsSameFile(first, dir + L"/./first.plt"));
-    // The tests run in the folder that holds tmp/.
-    EXPECT_TRUE(IsSameFile(first, L"tmp/same_file/first.plt"));
+    {
+        const WorkingDirectory inDir(dir + L"/..");
+        EXPECT_TRUE(IsSameFile(first, L"same_file/first.plt"));
+        EXPECT_FALSE(IsSameFile(second, L"same_file/first.plt"));
+    }
     EXPECT_FALSE(IsSameFile(first, second));
     EXPECT_FALSE(IsSameFile(first, dir + L"/missing.plt"));
     EXPECT_FALSE(IsSameFile(dir + L"/missing.plt", dir + L"/missing.plt"));
