@@ -1,6 +1,7 @@
 #include "mp_writer.h"
 
 #include "output_file.h"
+#include "text/label_text.h"
 #include "text/number_text.h"
 
 namespace trackmap {
@@ -28,6 +29,15 @@ constexpr const char kHeader[] =
     "Zoom1=1\r\n"
     "[END-IMG ID]\r\n"
     "\r\n";
+
+// A semicolon starts a comment that runs to the end of the line, so the rest
+// of the label would be lost to a reader; a comma is plain text here.
+constexpr LabelSubstitute kSemicolonAsComma{';', ','};
+
+void AppendMpLabel(std::string& text, const char* label)
+{
+    AppendLabel(text, label, {kSemicolonAsComma, kCarriageReturnAsBlank, kLineFeedAsBlank});
+}
 
 struct RoadClasses {
     double above;  // km/h; the first row the speed exceeds applies
@@ -88,7 +98,7 @@ void MPWriter::BeginTrack(int type, const char* label, double speed)
         CloseLine();
     const RoadClasses& classes = ClassesOf(speed);
     text = "[RGN40]\r\nType=" + std::to_string(TypeFor(type, speed)) + "\r\nLabel=";
-    text += label ? label : "(none)";
+    AppendMpLabel(text, label ? label : "(none)");
     text += "\r\nRouteParam=" + std::to_string(classes.speedClass) + "," +
             std::to_string(classes.roadClass) + ",0,0,0,0,0,0,0,0,0,0\r\nData0=";
     Write(text);
@@ -112,7 +122,9 @@ void MPWriter::AddWaypoint(const Point& point, const char* label, int type)
 {
     if (lineOpen)
         CloseLine();
-    text = "[RGN10]\r\nType=" + std::to_string(type) + "\r\nLabel=" + label + "\r\nOrigin0=";
+    text = "[RGN10]\r\nType=" + std::to_string(type) + "\r\nLabel=";
+    AppendMpLabel(text, label);
+    text += "\r\nOrigin0=";
     AppendPoint(text, point);
     text += "\r\n[END-RGN10]\r\n\r\n";
     Write(text);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "output_file.h"
+#include "text/label_text.h"
 #include "text/line_reader.h"
 #include "text/number_text.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr int kWptDigits = 8;
 constexpr int kHeaderLines = 4;
+// A comma in a name would end the name field and move the position into
+// the wrong fields. A semicolon reads as the same mark in every code page;
+// OziExplorer's own stand-in, byte 209, is a letter in code page 1251.
+constexpr LabelSubstitute kCommaAsSemicolon{',', ';'};
 // Larger numbers are not a running count; they could not be counted on from.
 constexpr long long kMaxWaypointNumber = 999999999;
 
@@ -76,7 +81,7 @@ void WPTWriter::AddWaypoint(const Point& point, const char* label, int)
     line = std::to_string(++count);
     line += ", ";
     if (label)
-        line += label;
+        AppendLabel(line, label, {kCommaAsSemicolon, kCarriageReturnAsBlank, kLineFeedAsBlank});
     line += ", ";
     AppendGeneral(line, point.lat, kWptDigits);
     line += ", ";

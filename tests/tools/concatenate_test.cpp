@@ -64,6 +64,20 @@ TEST_F(ConcatenateTest, AppendsWaypointsToAnExistingWaypointFile)
     EXPECT_EQ(Read(L"camps.wpt"), before + "3, Spring, 55.77, 37.62\r\n4, Camp, 55.76, 37.62\r\n");
 }
 
+// A comma in a name shifted the fields of its line: read back, the point lay
+// at latitude 5 or was lost. Written and read back, it keeps its place.
+TEST_F(ConcatenateTest, APointNamedWithACommaKeepsItsPlaceThroughAWaypointFile)
+{
+    Write(L"street.mp", "[POI]\r\nType=0x2f\r\nLabel=Main St, 5\r\nData0=(55.5,37.5)\r\n[END]\r\n");
+    EXPECT_EQ(Run("Concatenate", {L"points.wpt", L"street.mp"}).exitCode, 0);
+    EXPECT_EQ(Read(L"points.wpt"), "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
+                                   "1, Main St; 5, 55.5, 37.5\r\n");
+    EXPECT_EQ(Run("Concatenate", {L"back.mp", L"points.wpt"}).exitCode, 0);
+    const std::string back = Read(L"back.mp");
+    EXPECT_EQ(back.substr(back.find("[RGN10]")),
+              "[RGN10]\r\nType=0\r\nLabel= Main St, 5\r\nOrigin0=(55.5,37.5)\r\n[END-RGN10]\r\n\r\n");
+}
+
 TEST_F(ConcatenateTest, WaypointsAddNothingToATrackFile)
 {
     const std::string before = Read(L"base.plt");

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/console_capture.h"
+#include "support/random_labels.h"
 #include "support/recording_acceptor.h"
 #include "support/test_paths.h"
 #include "trackmap/mp_reader.h"
@@ -311,6 +314,76 @@ TEST(MPWriter, WritesWhatTheReaderReadsBack)
               "BeginPolyline 0 \"\"\nBeginTrack 0 \"\" 0\nVertex 3 4\nTrackPoint 3 4 0\nEndFeature\n"
               "Waypoint 5 6 \"\" 0\nPOI 0 5 6 \"\"\n"
               "BeginPolyline 0 \"\"\nBeginTrack 0 \"\" 0\nEndFeature\n");
+}
+
+// A line break in a label ended the key line, and the rest was read as keys
+// of its own, a position among them; a semicolon cut the label short.
+TEST(MPWriter, WritesNoSeparatorInsideALabel)
+{
+    const std::wstring name = test::MakeTempDir("mp_separators") + L"/out.mp";
+    {
+        MPWriter writer(name);
+        writer.AddWaypoint({1, 2}, "Well\r\nOrigin0=(50,60)", 0);
+        writer.BeginTrack(0, "Main St; 5\n[END-RGN40]", 0.0);
+    }
+    const std::string written = test::ReadFileBytes(name);
+    EXPECT_EQ(written.substr(Header().size()),
+              "[RGN10]\r\nType=0\r\nLabel=Well  Origin0=(50,60)\r\nOrigin0=(1,2)\r\n[END-RGN10]\r\n\r\n"
+              "[RGN40]\r\nType=3\r\nLabel=Main St, 5 [END-RGN40]\r\nRouteParam=0,0,0,0,0,0,0,0,0,0,0,0\r\n"
+              "Data0=\r\n[END-RGN40]\r\n\r\n");
+}
+
+class LabelList : public ITrackAcceptor, public IPointAcceptor {
+public:
+    void BeginTrack(int, const char* label, double) override { labels.push_back(label); }
+    void AddPoint(const Point& point, double) override { points.push_back(point); }
+    void AddWaypoint(const Point& point, const char* label, int) override
+    {
+        labels.push_back(label);
+        points.push_back(point);
+    }
+    std::vector<std::string> labels;
+    std::vector<Point> points;
+};
+
+TEST(MPWriter, EveryLabelReadsBackWholeAndEveryPointInItsPlace)
+{
+    std::mt19937 random(1108);
+    std::vector<std::string> writtenLabels;
+    std::vector<Point> writtenPoints;
+    const std::wstring name = test::MakeTempDir("mp_random_labels") + L"/out.mp";
+    {
+        MPWriter writer(name);
+        for (int i = 0; i < 2000; ++i) {
+            writtenLabels.push_back(test::RandomLabel(random));
+            const test::RandomPosition place = test::RandomPlace(random);
+            writtenPoints.push_back({place.lat, place.lng});
+            if (i % 2) {
+                writer.AddWaypoint(writtenPoints.back(), writtenLabels.back().c_str(), 0);
+            } else {
+                writer.BeginTrack(0, writtenLabels.back().c_str(), 0.0);
+                writer.AddPoint(writtenPoints.back(), 0.0);
+            }
+        }
+    }
+    LabelList read;
+    MpReader reader(name);
+    reader.tracks = &read;
+    reader.points = &read;
+    {
+        test::ConsoleCapture console;
+        ReadMpFile(reader);
+    }
+    ASSERT_EQ(read.labels.size(), writtenLabels.size());
+    ASSERT_EQ(read.points.size(), writtenPoints.size());
+    for (size_t i = 0; i < writtenLabels.size(); ++i) {
+        std::string expected = writtenLabels[i];
+        for (char& c : expected)
+            c = c == ';' ? ',' : c == '\r' || c == '\n' ? ' ' : c;
+        EXPECT_EQ(read.labels[i], expected) << i;
+        EXPECT_NEAR(read.points[i].lat, writtenPoints[i].lat, 1e-8) << i;
+        EXPECT_NEAR(read.points[i].lng, writtenPoints[i].lng, 1e-8) << i;
+    }
 }
 
 }  // namespace

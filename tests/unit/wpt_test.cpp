@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/console_capture.h"
+#include "support/random_labels.h"
 #include "support/recording_acceptor.h"
 #include "support/test_paths.h"
 #include "trackmap/datum.h"
@@ -172,6 +175,73 @@ TEST(WPTWriter, WritesWhatTheReaderReadsBack)
     // The reader keeps the blank the writer puts after each comma.
     EXPECT_EQ(result.log, Waypoint(55.123457, -37.987654, " first") + Waypoint(1e-9, 180, " second"));
     EXPECT_EQ(result.console, "Using datum WGS 84\nRead 2 points\n");
+}
+
+// A separator inside a name shifted the fields: "Main St, 5" read back at
+// latitude 5, or not at all.
+TEST(WPTWriter, WritesNoSeparatorInsideAName)
+{
+    const struct {
+        const char* label;
+        const char* line;
+    } cases[] = {
+        {"Main St, 5", "1, Main St; 5, 55.5, 37.5\r\n"},
+        // "ул. Ленина, 5" in code page 1251.
+        {"\xf3\xeb. \xcb\xe5\xed\xe8\xed\xe0, 5", "1, \xf3\xeb. \xcb\xe5\xed\xe8\xed\xe0; 5, 55.5, 37.5\r\n"},
+        {",,", "1, ;;, 55.5, 37.5\r\n"},
+        {"two\r\nlines\n", "1, two  lines , 55.5, 37.5\r\n"},
+    };
+    const std::wstring name = test::MakeTempDir("wpt_separators") + L"/out.wpt";
+    for (const auto& c : cases) {
+        {
+            WPTWriter writer(name);
+            writer.AddWaypoint({55.5, 37.5}, c.label, 0);
+        }
+        EXPECT_EQ(test::ReadFileBytes(name), kWgs84Header + c.line) << c.label;
+    }
+}
+
+struct ReadWaypoint {
+    Point position;
+    std::string name;
+};
+
+class WaypointList : public IPointAcceptor {
+public:
+    void AddWaypoint(const Point& point, const char* label, int) override { waypoints.push_back({point, label}); }
+    std::vector<ReadWaypoint> waypoints;
+};
+
+TEST(WPTWriter, EveryWaypointReadsBackAtItsPositionWhateverItsName)
+{
+    std::mt19937 random(1106);
+    std::vector<ReadWaypoint> written;
+    const std::wstring name = test::MakeTempDir("wpt_random_names") + L"/out.wpt";
+    {
+        WPTWriter writer(name);
+        for (int i = 0; i < 3000; ++i) {
+            const test::RandomPosition place = test::RandomPlace(random);
+            written.push_back({{place.lat, place.lng}, test::RandomLabel(random)});
+            writer.AddWaypoint(written.back().position, written.back().name.c_str(), 0);
+        }
+    }
+    WaypointList read;
+    {
+        test::ConsoleCapture console;
+        ReadWaypointFile(name, read);
+    }
+    ASSERT_EQ(read.waypoints.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        // Eight significant digits: within 0.00001 degrees, about a metre.
+        EXPECT_NEAR(read.waypoints[i].position.lat, written[i].position.lat, 1e-5) << i;
+        EXPECT_NEAR(read.waypoints[i].position.lng, written[i].position.lng, 1e-5) << i;
+        // The name comes back after the writer's blank, each separator as
+        // the text that stands for it.
+        std::string expected = " " + written[i].name;
+        for (char& c : expected)
+            c = c == ',' ? ';' : c == '\r' || c == '\n' ? ' ' : c;
+        EXPECT_EQ(read.waypoints[i].name, expected) << i;
+    }
 }
 
 TEST(WPTWriter, AcceptsWaypointsWhenTheFileCannotBeCreated)
