@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #endif
 
@@ -56,6 +57,53 @@ std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
 {
     std::wstring out = MultiByteToWide(bytes, codePage);
     return out.empty() && !bytes.empty() ? Latin1(bytes) : out;
+}
+
+namespace {
+
+// UTF-7, UTF-8 and the stateful code pages take no best-fit flag and report
+// no default character; UTF-8 and GB 18030 at least check their input.
+bool TakesNoFlags(unsigned codePage)
+{
+    return codePage == CP_UTF7 || codePage == CP_UTF8 || codePage == 42 || codePage == 52936 ||
+           codePage == 54936 || (codePage >= 50220 && codePage <= 50229) ||
+           (codePage >= 57002 && codePage <= 57011);
+}
+
+bool ChecksInput(unsigned codePage) { return codePage == CP_UTF8 || codePage == 54936; }
+
+}  // namespace
+
+std::optional<std::wstring> DecodeCodePageExactly(std::string_view bytes, unsigned codePage)
+{
+    if (bytes.empty())
+        return std::wstring();
+    const DWORD flags = !TakesNoFlags(codePage) || ChecksInput(codePage) ? MB_ERR_INVALID_CHARS : 0;
+    const int length = static_cast<int>(bytes.size());
+    const int needed = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
+    if (needed <= 0)
+        return std::nullopt;
+    std::wstring out(static_cast<size_t>(needed), L'\0');
+    MultiByteToWideChar(codePage, flags, bytes.data(), length, &out[0], needed);
+    return out;
+}
+
+std::optional<std::string> EncodeCodePageExactly(std::wstring_view text, unsigned codePage)
+{
+    if (text.empty())
+        return std::string();
+    const bool plain = TakesNoFlags(codePage);
+    const DWORD flags = codePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : plain ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* reportDefault = plain ? nullptr : &usedDefault;
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, reportDefault);
+    if (needed <= 0 || usedDefault)
+        return std::nullopt;
+    std::string out(static_cast<size_t>(needed), '\0');
+    WideCharToMultiByte(codePage, flags, text.data(), length, &out[0], needed, nullptr, reportDefault);
+    return out;
 }
 
 #else
@@ -158,6 +206,59 @@ std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
     }
     iconv_close(cd);
     return out;
+}
+
+namespace {
+
+std::string IconvName(unsigned codePage)
+{
+    return codePage == kUtf8CodePage ? "UTF-8" : "CP" + std::to_string(codePage);
+}
+
+// All of `input` converted, or nothing at the first byte or character that
+// has no exact form in the target.
+std::optional<std::string> ConvertExactly(std::string_view input, const std::string& to,
+                                          const std::string& from)
+{
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out;
+    std::string source(input);
+    char* in = source.data();
+    size_t inLeft = source.size();
+    bool exact = true;
+    char chunk[1024];
+    while (exact && inLeft > 0) {
+        char* outPtr = chunk;
+        size_t outLeft = sizeof chunk;
+        const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(chunk, static_cast<size_t>(outPtr - chunk));
+        // A count of irreversible conversions is a look-alike put in.
+        exact = result == static_cast<size_t>(-1) ? errno == E2BIG : result == 0;
+    }
+    iconv_close(cd);
+    if (!exact)
+        return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::wstring> DecodeCodePageExactly(std::string_view bytes, unsigned codePage)
+{
+    const std::optional<std::string> wide = ConvertExactly(bytes, "WCHAR_T", IconvName(codePage));
+    if (!wide)
+        return std::nullopt;
+    std::wstring out(wide->size() / sizeof(wchar_t), L'\0');
+    std::memcpy(out.data(), wide->data(), out.size() * sizeof(wchar_t));
+    return out;
+}
+
+std::optional<std::string> EncodeCodePageExactly(std::wstring_view text, unsigned codePage)
+{
+    const std::string_view wide(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return ConvertExactly(wide, IconvName(codePage), "WCHAR_T");
 }
 
 #endif
