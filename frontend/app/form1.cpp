@@ -603,6 +603,8 @@ void TForm1::Guarded(Action action)
 {
     try {
         action();
+    } catch (const StepRefused& refusal) {
+        MessageBoxW(Form1, refusal.Message().c_str(), kMessageCaption, MB_OK | MB_ICONERROR);
     } catch (const std::exception& error) {
         ShowError(error.what(), Form1);
     }

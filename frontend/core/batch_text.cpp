@@ -16,6 +16,19 @@ std::string WithoutQuotes(std::string_view path)
     return text;
 }
 
+// A "set" line stands unquoted: the characters the interpreter would take
+// for its own are escaped.
+std::string SetLineValue(std::string_view path)
+{
+    std::string text;
+    for (char c : WithoutQuotes(path)) {
+        if (c == '^' || c == '&' || c == '|' || c == '<' || c == '>')
+            text += '^';
+        text += c;
+    }
+    return text;
+}
+
 std::string Lines(std::initializer_list<std::string> lines)
 {
     std::string text;
@@ -44,68 +57,73 @@ std::string ProgramQuoted(std::string_view path)
     return "\"" + text + "\"";
 }
 
-std::vector<TemplateRule> GleanerRules(const FormFields& fields, const std::string& rootDir)
+std::vector<TemplateRule> GleanerRules(const FormFields& fields, const std::string& rootDir,
+                                       const BatchEncoder& encode)
 {
-    return {{"@set root", rootDir},
-            {"@set temp_dir", fields.Edit4},
-            {"@set result_folder", fields.Edit5}};
+    return {{"@set root", SetLineValue(encode(rootDir))},
+            {"@set temp_dir", SetLineValue(encode(fields.Edit4))},
+            {"@set result_folder", SetLineValue(encode(fields.Edit5))}};
 }
 
-std::string GleanerBatchText(const FormFields& fields, const std::string& rootDir)
+std::string GleanerBatchText(const FormFields& fields, const std::string& rootDir,
+                             const BatchEncoder& encode)
 {
+    const auto shell = [&](const std::string& path) { return ShellQuoted(encode(path)); };
     std::string text;
     if (fields.CheckBox1) {
-        text += Lines({"del " + ShellQuoted(fields.Edit5 + "*.plt"),
-                       "del " + ShellQuoted(fields.Edit5 + "*.mps"),
-                       "del " + ShellQuoted(fields.Edit5 + "*.gdb")});
+        text += Lines({"del " + shell(fields.Edit5 + "*.plt"), "del " + shell(fields.Edit5 + "*.mps"),
+                       "del " + shell(fields.Edit5 + "*.gdb")});
     }
     const std::string prefix = fields.CheckBox3 ? fields.Edit8 : std::string();
-    return text + Lines({"copy " + ShellQuoted(rootDir + kGleanerRunFile) + " " +
-                             ShellQuoted(fields.Edit4),
-                         "copy " + ShellQuoted(rootDir + "Edgeclip.exe") + " " +
-                             ShellQuoted(fields.Edit4),
-                         ShellQuoted(fields.Edit4 + kGleanerRunFile) + " " +
-                             ShellQuoted(fields.Edit2) + " " + ShellQuoted(prefix),
+    return text + Lines({"copy " + shell(rootDir + kGleanerRunFile) + " " + shell(fields.Edit4),
+                         "copy " + shell(rootDir + "Edgeclip.exe") + " " + shell(fields.Edit4),
+                         shell(fields.Edit4 + kGleanerRunFile) + " " + shell(fields.Edit2) + " " +
+                             shell(prefix),
                          "exit"});
 }
 
-std::string GleanerClearLines(const FormFields& fields)
+std::string GleanerClearLines(const FormFields& fields, const BatchEncoder& encode)
 {
+    const auto del = [&](const std::string& path) { return "del " + ShellQuoted(encode(path)); };
     std::string text;
-    if (!fields.Edit4.empty()) {
-        text += Lines({"del " + ShellQuoted(fields.Edit4 + kGleanerRunFile),
-                       "del " + ShellQuoted(fields.Edit4 + "Edgeclip.exe")});
-    }
-    return text + Lines({"del " + ShellQuoted(fields.Edit4 + kGleanerBatchFile)});
+    if (!fields.Edit4.empty())
+        text += Lines({del(fields.Edit4 + kGleanerRunFile), del(fields.Edit4 + "Edgeclip.exe")});
+    return text + Lines({del(fields.Edit4 + kGleanerBatchFile)});
 }
 
-std::string SpliceworkFirstLine(const FormFields& fields)
+std::string SpliceworkFirstLine(const FormFields& fields, const BatchEncoder& encode)
 {
-    return "del " + ShellQuoted(fields.Edit13);
+    return "del " + ShellQuoted(encode(fields.Edit13));
 }
 
-std::vector<TemplateRule> SpliceworkRules(const FormFields& fields, const std::string& rootDir)
+std::vector<TemplateRule> SpliceworkRules(const FormFields& fields, const std::string& rootDir,
+                                          const BatchEncoder& encode)
 {
-    return {{"@set root", rootDir}, {"@set files_dir", fields.Edit9}};
+    return {{"@set root", SetLineValue(encode(rootDir))},
+            {"@set files_dir", SetLineValue(encode(fields.Edit9))},
+            {"@set joined_track", SetLineValue(encode(fields.Edit13))}};
 }
 
-std::string EdgeclipBatchText(const FormFields& fields)
+std::string EdgeclipBatchText(const FormFields& fields, const BatchEncoder& encode)
 {
-    return Lines({"Edgeclip.exe " + ProgramQuoted(fields.Edit2) + " " + ProgramQuoted(fields.Edit1) +
-                  " " + ProgramQuoted(fields.Edit3)});
+    const auto arg = [&](const std::string& path) { return ProgramQuoted(encode(path)); };
+    return Lines({"Edgeclip.exe " + arg(fields.Edit2) + " " + arg(fields.Edit1) + " " +
+                  arg(fields.Edit3)});
 }
 
-std::string GapscoutBatchText(const FormFields& fields)
+std::string GapscoutBatchText(const FormFields& fields, const BatchEncoder& encode)
 {
-    return Lines({"Gapscout.exe --proximity=" + fields.Edit10 + " --tail=" + fields.Edit14 + " " +
-                  ProgramQuoted(fields.Edit2) + " " + ProgramQuoted(fields.Edit6) + " " +
-                  ProgramQuoted(fields.Edit7)});
+    const auto arg = [&](const std::string& path) { return ProgramQuoted(encode(path)); };
+    return Lines({"Gapscout.exe --proximity=" + encode(fields.Edit10) + " --tail=" +
+                  encode(fields.Edit14) + " " + arg(fields.Edit2) + " " + arg(fields.Edit6) + " " +
+                  arg(fields.Edit7)});
 }
 
-std::string PiecemillBatchText(const FormFields& fields)
+std::string PiecemillBatchText(const FormFields& fields, const BatchEncoder& encode)
 {
-    return Lines({"del " + ShellQuoted(fields.Edit12 + "*.plt"),
-                  "Piecemill.exe " + ProgramQuoted(fields.Edit11) + " " + ProgramQuoted(fields.Edit12)});
+    return Lines({"del " + ShellQuoted(encode(fields.Edit12 + "*.plt")),
+                  "Piecemill.exe " + ProgramQuoted(encode(fields.Edit11)) + " " +
+                      ProgramQuoted(encode(fields.Edit12))});
 }
 
 std::string FinalClearLines()

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch_encoding.h"
 #include "form_fields.h"
 #include "template_fill.h"
 
@@ -37,20 +38,27 @@ std::string ShellQuoted(std::string_view path);
 // folder ending in "\" arrives whole.
 std::string ProgramQuoted(std::string_view path);
 
+// The lines below reach the command interpreter through `encode`, which
+// refuses a path that its code page cannot hold.
+
 // Step 1: the rules that fill in the template, the lines of the batch file
 // that runs it in the raw-tracks folder, and the lines for the clean-up file.
-std::vector<TemplateRule> GleanerRules(const FormFields& fields, const std::string& rootDir);
-std::string GleanerBatchText(const FormFields& fields, const std::string& rootDir);
-std::string GleanerClearLines(const FormFields& fields);
+std::vector<TemplateRule> GleanerRules(const FormFields& fields, const std::string& rootDir,
+                                       const BatchEncoder& encode = BatchEncoder());
+std::string GleanerBatchText(const FormFields& fields, const std::string& rootDir,
+                             const BatchEncoder& encode = BatchEncoder());
+std::string GleanerClearLines(const FormFields& fields, const BatchEncoder& encode = BatchEncoder());
 
-// Step 3: the first line of the run file and the template's rules.
-std::string SpliceworkFirstLine(const FormFields& fields);
-std::vector<TemplateRule> SpliceworkRules(const FormFields& fields, const std::string& rootDir);
+// Step 3: the first line of the run file and the template's rules; the
+// joined track's marker lets the template write where the first line deletes.
+std::string SpliceworkFirstLine(const FormFields& fields, const BatchEncoder& encode = BatchEncoder());
+std::vector<TemplateRule> SpliceworkRules(const FormFields& fields, const std::string& rootDir,
+                                          const BatchEncoder& encode = BatchEncoder());
 
 // Steps 4, 5 and 6.
-std::string EdgeclipBatchText(const FormFields& fields);
-std::string GapscoutBatchText(const FormFields& fields);
-std::string PiecemillBatchText(const FormFields& fields);
+std::string EdgeclipBatchText(const FormFields& fields, const BatchEncoder& encode = BatchEncoder());
+std::string GapscoutBatchText(const FormFields& fields, const BatchEncoder& encode = BatchEncoder());
+std::string PiecemillBatchText(const FormFields& fields, const BatchEncoder& encode = BatchEncoder());
 
 // What the clean-up file gets when the window closes.
 std::string FinalClearLines();

@@ -1,6 +1,13 @@
 #include "front_error.h"
 
+#include "trackmap/text/utf8.h"
+
 namespace wayloom {
+
+StepRefused::StepRefused(const std::wstring& message)
+    : FrontError(trackmap::WideToUtf8(message)), message_(message)
+{
+}
 
 std::string IoErrorText(int code)
 {

@@ -12,6 +12,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A step that would name, delete or overwrite files the user did not mean:
+// it writes and starts nothing, and the window shows why, in Russian.
+class StepRefused : public FrontError {
+public:
+    explicit StepRefused(const std::wstring& message);
+    const std::wstring& Message() const { return message_; }
+
+private:
+    std::wstring message_;
+};
+
 // Codes of the run-time's file errors that are not system error codes.
 constexpr int kErrorEndOfFile = 100;
 constexpr int kErrorDiskFull = 101;

@@ -4,6 +4,7 @@
 
 #include "batch_text.h"
 #include "front_error.h"
+#include "step_checks.h"
 #include "tools_ini.h"
 
 namespace wayloom {
@@ -52,7 +53,10 @@ std::string TextBoxLines(std::string_view fileText)
     return text;
 }
 
-Workflow::Workflow(std::string rootDir, Shell& shell) : RootDir_(std::move(rootDir)), shell_(shell) {}
+Workflow::Workflow(std::string rootDir, Shell& shell, CodePages codePages)
+    : RootDir_(std::move(rootDir)), shell_(shell), encode_(codePages)
+{
+}
 
 Workflow::StartResult Workflow::FormCreate(FormFields& fields)
 {
@@ -67,6 +71,7 @@ Workflow::StartResult Workflow::FormCreate(FormFields& fields)
             ApplySettings(values, fields);
             result.errors = values.errors;
         }
+        settingsRead_ = true;
         fields.Edit8 = MapPrefix(fields.Edit2);
         EnterRootDir();
         result.complete = true;
@@ -98,19 +103,25 @@ void Workflow::WriteAndStart(const std::string& batchName, const std::string& te
 
 void Workflow::Button3Click(const FormFields& fields)
 {
+    // Everything is worded before anything is written, so that a refused
+    // step leaves no file behind.
+    CheckGleanerFields(fields);
+    const std::vector<TemplateRule> rules = GleanerRules(fields, RootDir_, encode_);
+    const std::string batchText = GleanerBatchText(fields, RootDir_, encode_);
+    const std::string clearLines = GleanerClearLines(fields, encode_);
     EnterRootDir();
-    CopyTemplate(kGleanerTemplate, kGleanerRunFile, std::nullopt, GleanerRules(fields, RootDir_));
+    CopyTemplate(kGleanerTemplate, kGleanerRunFile, std::nullopt, rules);
     // The batch runs in the raw-tracks folder; without one it runs here.
     SetCurrentFolder(fields.Edit4);
     try {
-        WriteTextFile(kGleanerBatchFile, GleanerBatchText(fields, RootDir_));
+        WriteTextFile(kGleanerBatchFile, batchText);
         ShellOpen(kGleanerBatchFile);
     } catch (const FrontError&) {
         EnterRootDir();
         throw;
     }
     EnterRootDir();
-    ClearFile_.Append(GleanerClearLines(fields));
+    ClearFile_.Append(clearLines);
 }
 
 void Workflow::Button4Click()
@@ -121,25 +132,28 @@ void Workflow::Button4Click()
 
 void Workflow::Button6Click(const FormFields& fields)
 {
+    CheckSpliceworkFields(fields);
+    const std::string firstLine = SpliceworkFirstLine(fields, encode_);
+    const std::vector<TemplateRule> rules = SpliceworkRules(fields, RootDir_, encode_);
     EnterRootDir();
-    CopyTemplate(kSpliceworkTemplate, kSpliceworkRunFile, SpliceworkFirstLine(fields),
-                 SpliceworkRules(fields, RootDir_));
+    CopyTemplate(kSpliceworkTemplate, kSpliceworkRunFile, firstLine, rules);
     ShellOpen(kSpliceworkRunFile);
 }
 
 void Workflow::Button1Click(const FormFields& fields)
 {
-    WriteAndStart(kEdgeclipBatchFile, EdgeclipBatchText(fields));
+    WriteAndStart(kEdgeclipBatchFile, EdgeclipBatchText(fields, encode_));
 }
 
 void Workflow::Button7Click(const FormFields& fields)
 {
-    WriteAndStart(kGapscoutBatchFile, GapscoutBatchText(fields));
+    WriteAndStart(kGapscoutBatchFile, GapscoutBatchText(fields, encode_));
 }
 
 void Workflow::Button5Click(const FormFields& fields)
 {
-    WriteAndStart(kPiecemillBatchFile, PiecemillBatchText(fields));
+    CheckPiecemillFields(fields);
+    WriteAndStart(kPiecemillBatchFile, PiecemillBatchText(fields, encode_));
 }
 
 std::vector<std::string> Workflow::FormClose(const FormFields& fields)
@@ -147,8 +161,10 @@ std::vector<std::string> Workflow::FormClose(const FormFields& fields)
     std::vector<std::string> errors;
     EnterRootDir();
     try {
-        WriteTextFile(kSettingsFile, FormatToolsIni({fields.top, fields.left, fields.Edit14,
-                                                     fields.Edit10, fields.Edit2, fields.Edit4}));
+        if (settingsRead_) {
+            WriteTextFile(kSettingsFile, FormatToolsIni({fields.top, fields.left, fields.Edit14,
+                                                         fields.Edit10, fields.Edit2, fields.Edit4}));
+        }
     } catch (const FrontError& error) {
         errors.push_back(error.what());
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_encoding.h"
 #include "form_fields.h"
 #include "template_fill.h"
 #include "text_file.h"
@@ -23,10 +24,11 @@ protected:
 // What the window does with its fields, without the window: the start, the
 // six steps and the closing. Every file operation uses names relative to the
 // program's folder, made the current folder first. A failing one throws a
-// FrontError from a step; the start and the closing return their errors.
+// FrontError from a step; the start and the closing return their errors. A
+// step refused (StepRefused) writes and starts nothing.
 class Workflow {
 public:
-    Workflow(std::string rootDir, Shell& shell);
+    Workflow(std::string rootDir, Shell& shell, CodePages codePages = SystemCodePages());
 
     struct StartResult {
         std::vector<std::string> errors;  // in the order they happened
@@ -43,8 +45,8 @@ public:
     void Button7Click(const FormFields& fields);  // step 5: extract what matches no road
     void Button5Click(const FormFields& fields);  // step 6: split into pieces
 
-    // Saves the settings and starts the clean-up file. Every part is tried
-    // even when one before it failed.
+    // Saves the settings, when the start read them, and starts the clean-up
+    // file. Every part is tried even when one before it failed.
     std::vector<std::string> FormClose(const FormFields& fields);
 
     const std::string& RootDir() const { return RootDir_; }
@@ -60,6 +62,10 @@ private:
     std::string RootDir_;
     HeldTextFile ClearFile_;
     Shell& shell_;
+    BatchEncoder encode_;
+    // A start that stopped before the settings file leaves fields that are
+    // not the user's; saving them would wipe the saved ones.
+    bool settingsRead_ = false;
 };
 
 // The lines of a text file as a multi-line text box takes them.

@@ -247,6 +247,8 @@ TEST_F(WorkflowTest, AStartThatCannotCreateTheCleanUpFileStopsThereAndClosesWith
     const auto errors = workflow.FormClose(fields);
     EXPECT_EQ(errors, std::vector<std::string>{"I/O error 103"});
     EXPECT_TRUE(shell_.opened.empty());
+    // Fields the settings never reached are not saved over them.
+    EXPECT_EQ(Read("tools.ini"), FormatToolsIni({1, 2, "3", "4", "C:\\m.mp", ""}));
 }
 
 #ifdef _WIN32
@@ -260,8 +262,110 @@ TEST_F(WorkflowTest, ASecondCopyCannotTakeTheCleanUpFile)
     const auto start = second.FormCreate(other);
     EXPECT_FALSE(start.complete);
     EXPECT_EQ(start.errors, std::vector<std::string>{"I/O error 32"});
+    // Closing the second copy keeps the first one's settings.
+    fields.Edit2 = "C:\\maps\\city.mp";
+    fields.Edit4 = "D:\\raw\\";
+    const std::string saved = FormatToolsIni({1, 2, "300", "15", fields.Edit2, fields.Edit4});
+    Write("tools.ini", saved);
+    second.FormClose(other);
+    EXPECT_EQ(Read("tools.ini"), saved);
+    EXPECT_TRUE(shell_.opened.empty());
+    EXPECT_TRUE(first.FormClose(fields).empty());
+    EXPECT_EQ(shell_.opened, std::vector<std::string>{"~clear.bat in prog"});
 }
 #endif
+
+TEST_F(WorkflowTest, AStepThatWouldDeleteOrOverwriteFilesElsewhereWritesAndStartsNothing)
+{
+    // Step 1 runs in the raw-tracks folder and step 6 in the program's
+    // folder: an empty folder field would make their "del" lines and the
+    // template's copies work there; step 3 would delete a whole folder.
+    Write("Gleaner.cmd", "@set root\r\n");
+    Write("Splicework.cmd", "@set root\r\n");
+    const std::wstring raw = dir_ + L"/raw";
+    std::filesystem::create_directories(raw);
+    struct Case {
+        void (Workflow::*step)(const FormFields&);
+        std::string FormFields::*field;
+        const char* text;
+        const wchar_t* reason;
+    } cases[] = {
+        {&Workflow::Button3Click, &FormFields::Edit5, "", L"\u0428\u0430\u0433 \u21161"},
+        {&Workflow::Button6Click, &FormFields::Edit13, "", L"\u0428\u0430\u0433 \u21163"},
+        {&Workflow::Button6Click, &FormFields::Edit13, "C:\\W\\Result\\", L"\u21163"},
+        {&Workflow::Button6Click, &FormFields::Edit13, "C:\\W\\*.plt", L"\u21163"},
+        {&Workflow::Button5Click, &FormFields::Edit12, "", L"\u0428\u0430\u0433 \u21166"},
+    };
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit4 = WideToAnsi(raw) + "/";
+    fields.CheckBox1 = true;
+    for (const auto& c : cases) {
+        FormFields refused = fields;
+        refused.*c.field = c.text;
+        try {
+            (workflow.*c.step)(refused);
+            ADD_FAILURE() << "not refused: " << c.text;
+        } catch (const StepRefused& refusal) {
+            EXPECT_NE(refusal.Message().find(c.reason), std::wstring::npos) << c.text;
+        }
+    }
+    for (const char* file : {"Gleaner_run.cmd", "~Gleaner.cmd.bat", "Splicework_run.cmd", "~Piecemill.bat"})
+        EXPECT_FALSE(FileExists(File(file))) << file;
+    EXPECT_FALSE(FileExists(raw + L"/~Gleaner.cmd.bat"));
+    EXPECT_TRUE(shell_.opened.empty());
+    workflow.FormClose(fields);
+    EXPECT_EQ(Read("~clear.bat"), FinalClearLines());
+}
+
+TEST_F(WorkflowTest, Step1WithCyrillicPathsWritesWhatTheInterpreterReads)
+{
+    // A Russian system: the window's text in code page 1251, batch files
+    // read in 866. The template's own lines are the interpreter's already
+    // and pass unchanged.
+    const std::wstring raw = dir_ + L"/raw";
+    std::filesystem::create_directories(raw);
+    Write("Gleaner.cmd", "rem \xaa\xa0\xe0\xe2\xeb\r\n@set result_folder=\r\n");  // "карты" in 866
+    Workflow workflow(root_, shell_, {1251, 866});
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit4 = WideToAnsi(raw) + "/";
+    fields.Edit5 = "D:\\\xed\xe0\xe9\xe4\xe5\xed\xee 100%\\";  // "D:\найдено 100%\" in 1251
+    fields.Edit2 = "C:\\\xa8\xe6\xe8\xea.mp";                    // "C:\Ёжик.mp"
+    fields.CheckBox1 = true;
+    workflow.Button3Click(fields);
+    const std::string found = "D:\\\xad\xa0\xa9\xa4\xa5\xad\xae 100%%\\";
+    EXPECT_EQ(Read("Gleaner_run.cmd"), "rem \xaa\xa0\xe0\xe2\xeb\r\n@set result_folder=" + found + "\r\n");
+    const std::string batch = ReadFileBytes(raw + L"/~Gleaner.cmd.bat");
+    EXPECT_EQ(batch.substr(0, batch.find("\r\n")), "del \"" + found + "*.plt\"");
+    EXPECT_NE(batch.find(" \"C:\\\xf0\xa6\xa8\xaa.mp\" \r\n"), std::string::npos);
+    EXPECT_EQ(shell_.opened, std::vector<std::string>{"~Gleaner.cmd.bat in raw"});
+
+    // A map the interpreter's code page cannot name starts nothing.
+    fields.Edit2 = "C:\\\xab.mp";
+    EXPECT_THROW(workflow.Button3Click(fields), StepRefused);
+    EXPECT_EQ(shell_.opened.size(), 1u);
+}
+
+TEST_F(WorkflowTest, Step3JoinsIntoTheTrackTheFieldNames)
+{
+    // The joined track reaches the template through its marker line; a
+    // template without that line is filled as before.
+    Write("Splicework.cmd", "@set root=\r\n@set joined_track=\r\nrem uses %joined_track%\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit13 = "C:\\tracks\\all.plt";
+    workflow.Button6Click(fields);
+    EXPECT_EQ(Read("Splicework_run.cmd"), "del \"C:\\tracks\\all.plt\"\r\n@set root=" + root_ +
+                                              "\r\n@set joined_track=C:\\tracks\\all.plt\r\n"
+                                              "rem uses %joined_track%\r\n");
+    Write("Splicework.cmd", "@set root=\r\n");
+    workflow.Button6Click(fields);
+    EXPECT_EQ(Read("Splicework_run.cmd"), "del \"C:\\tracks\\all.plt\"\r\n@set root=" + root_ + "\r\n");
+}
+
 
 }  // namespace
 }  // namespace wayloom

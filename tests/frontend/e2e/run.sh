@@ -201,11 +201,18 @@ expect_file CP866 "$prog/Gleaner_run.cmd" \
   "@set root=$R" \
   "@set temp_dir=$RAW" \
   "@set result_folder=${R}tracktowgs\\" \
+  "set \"map=%~1\"" \
+  "set \"prefix=%~2\"" \
   "if not exist \"%result_folder%\" mkdir \"%result_folder%\"" \
+  "rem Inside the loop the paths are taken with delayed expansion, which reads" \
+  "rem a percent sign or an exclamation mark in them as part of the name." \
   "for %%f in (*.plt *.gdb *.mps) do (" \
-  "Edgeclip.exe --checkonly \"%~1\" \"%%f\" >nul" \
+  "set \"track=%%f\"" \
+  "setlocal EnableDelayedExpansion" \
+  "Edgeclip.exe --checkonly \"!map!\" \"!track!\" >nul" \
   "rem Exit code 0: a point of the track lies inside the map." \
-  "if errorlevel 0 if not errorlevel 1 copy /y \"%%f\" \"%result_folder%%~2%%f\"" \
+  "if errorlevel 0 if not errorlevel 1 copy /y \"!track!\" \"!result_folder!!prefix!!track!\"" \
+  "endlocal" \
   ")" \
   "exit"
 listing() { (cd "$1" && ls | sort | tr '\n' '/'); }
@@ -225,10 +232,22 @@ expect_file CP866 "$prog/Splicework_run.cmd" \
   "rem Joins every track of the folder into the joined track." \
   "@set root=$R" \
   "@set files_dir=${R}sources\\" \
+  "@set joined_track=${R}Result\\result.plt" \
   "if not exist \"%files_dir%\" exit" \
-  "if not exist \"%root%Result\" mkdir \"%root%Result\"" \
+  "rem The joined track's full name, before the folder of the tracks becomes the" \
+  "rem current one; its folder is made when missing." \
+  "for %%j in (\"%joined_track%\") do set \"joined_track=%%~fj\"" \
+  "for %%j in (\"%joined_track%\") do if not exist \"%%~dpj\" mkdir \"%%~dpj\"" \
   "pushd \"%files_dir%\"" \
-  "for %%f in (*.plt) do \"%root%Concatenate.exe\" \"%root%Result\\result.plt\" \"%%~ff\"" \
+  "rem Inside the loop the paths are taken with delayed expansion, which reads" \
+  "rem a percent sign or an exclamation mark in them as part of the name. A" \
+  "rem joined track that lies among the tracks is not joined into itself." \
+  "for %%f in (*.plt) do (" \
+  "set \"track=%%~ff\"" \
+  "setlocal EnableDelayedExpansion" \
+  "if /i not \"!track!\"==\"!joined_track!\" \"!root!Concatenate.exe\" \"!joined_track!\" \"!track!\"" \
+  "endlocal" \
+  ")" \
   "popd" \
   "exit"
 joined=$(points "$prog/Result/result.plt")
