@@ -516,13 +516,18 @@ const TForm1::FieldControl* TForm1::FieldControls(size_t& count)
     return controls;
 }
 
-FormFields TForm1::ReadFields() const
+FormFields TForm1::ReadFields() const { return ReadFieldsWith(WideToAnsi); }
+
+// A step refuses text that would reach its batch files as other names.
+FormFields TForm1::StepFields() const { return ReadFieldsWith(WideToAnsiForStep); }
+
+FormFields TForm1::ReadFieldsWith(std::string (*convert)(std::wstring_view)) const
 {
     FormFields fields;
     size_t count = 0;
     const FieldControl* controls = FieldControls(count);
     for (size_t i = 0; i < count; ++i)
-        fields.*controls[i].field = FieldText(this->*controls[i].control);
+        fields.*controls[i].field = convert(WindowText(this->*controls[i].control));
     fields.CheckBox1 = Button_GetCheck(CheckBox1) == BST_CHECKED;
     fields.CheckBox3 = Button_GetCheck(CheckBox3) == BST_CHECKED;
     // A minimised window keeps the place it will come back to.
@@ -613,12 +618,12 @@ void TForm1::Guarded(Action action)
 void TForm1::OnCommand(int id)
 {
     switch (id) {
-    case kButton3: Guarded([&] { workflow_->Button3Click(ReadFields()); }); break;
+    case kButton3: Guarded([&] { workflow_->Button3Click(StepFields()); }); break;
     case kButton4: Guarded([&] { workflow_->Button4Click(); }); break;
-    case kButton6: Guarded([&] { workflow_->Button6Click(ReadFields()); }); break;
-    case kButton1: Guarded([&] { workflow_->Button1Click(ReadFields()); }); break;
-    case kButton7: Guarded([&] { workflow_->Button7Click(ReadFields()); }); break;
-    case kButton5: Guarded([&] { workflow_->Button5Click(ReadFields()); }); break;
+    case kButton6: Guarded([&] { workflow_->Button6Click(StepFields()); }); break;
+    case kButton1: Guarded([&] { workflow_->Button1Click(StepFields()); }); break;
+    case kButton7: Guarded([&] { workflow_->Button7Click(StepFields()); }); break;
+    case kButton5: Guarded([&] { workflow_->Button5Click(StepFields()); }); break;
     case kSpeedButton1: OnMapPicked(); break;
     case kSpeedButton3: FillFromFolderPicker(Edit4); break;
     case kSpeedButton4: FillFromFolderPicker(Edit5); break;

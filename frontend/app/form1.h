@@ -58,6 +58,8 @@ private:
     };
     static const FieldControl* FieldControls(size_t& count);
     FormFields ReadFields() const;
+    FormFields StepFields() const;
+    FormFields ReadFieldsWith(std::string (*convert)(std::wstring_view)) const;
     void ShowFields(const FormFields& fields);
     void ShowError(const std::string& text, HWND owner);
     template <typename Action>

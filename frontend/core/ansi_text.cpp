@@ -1,9 +1,10 @@
 #include "ansi_text.h"
 
+#include "front_error.h"
+#include "trackmap/platform/code_page.h"
+
 #ifdef _WIN32
 #include <windows.h>
-
-#include "trackmap/platform/code_page.h"
 #else
 #include "trackmap/text/utf8.h"
 #endif
@@ -21,5 +22,19 @@ std::wstring AnsiToWide(std::string_view text) { return trackmap::Utf8ToWide(tex
 std::string WideToAnsi(std::wstring_view text) { return trackmap::WideToUtf8(text); }
 
 #endif
+
+std::string WideToAnsiForStep(std::wstring_view text)
+{
+#ifdef _WIN32
+    const unsigned ansi = GetACP();
+#else
+    const unsigned ansi = 65001;
+#endif
+    if (std::optional<std::string> exact = trackmap::EncodeCodePageExactly(text, ansi))
+        return *exact;
+    throw StepRefused(L"В пути \"" + std::wstring(text) +
+                      L"\" есть символы, которых нет в кодовой странице Windows (" + std::to_wstring(ansi) +
+                      L"): программа назвала бы другой файл. Шаг не выполнен.");
+}
 
 }  // namespace wayloom

@@ -11,4 +11,9 @@ namespace wayloom {
 std::wstring AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::wstring_view text);
 
+// The window's text as a step takes it, which must name exactly what the
+// user sees: a character the ANSI code page cannot hold, which WideToAnsi
+// would turn into a look-alike or "?", throws StepRefused.
+std::string WideToAnsiForStep(std::wstring_view text);
+
 }  // namespace wayloom

@@ -4,12 +4,21 @@
 
 namespace wayloom {
 
-// A field left empty, or naming no single file, would make a step's lines
-// delete or overwrite files elsewhere: in the raw-tracks folder or the
-// program's folder, where the batch runs. Such a step does not run; these
-// throw StepRefused with the reason.
-void CheckGleanerFields(const FormFields& fields);     // step 1
-void CheckSpliceworkFields(const FormFields& fields);  // step 3
-void CheckPiecemillFields(const FormFields& fields);   // step 6
+// A step whose lines would delete or overwrite files the user did not name
+// does not run; these throw StepRefused with the reason. They look at the
+// folders on disk, with the program's folder the current one.
+
+// Step 1: a found-tracks folder is needed, since without one the tracks
+// would be deleted from, or copied over prefixed files in, the raw-tracks
+// folder; that folder is not the one cleared, and not the program's folder,
+// whose trimmer the clean-up at closing would delete.
+void CheckGleanerFields(const FormFields& fields);
+
+// Step 3: the joined track, which the run file deletes first, is one file.
+void CheckSpliceworkFields(const FormFields& fields);
+
+// Step 6: a piece folder is needed, since "del *.plt" would run in the
+// program's folder, and the track to split is not among the pieces deleted.
+void CheckPiecemillFields(const FormFields& fields);
 
 }  // namespace wayloom

@@ -103,13 +103,13 @@ void Workflow::WriteAndStart(const std::string& batchName, const std::string& te
 
 void Workflow::Button3Click(const FormFields& fields)
 {
-    // Everything is worded before anything is written, so that a refused
-    // step leaves no file behind.
+    // Everything is checked and worded before anything is written, so that
+    // a refused step leaves no file behind.
+    EnterRootDir();
     CheckGleanerFields(fields);
     const std::vector<TemplateRule> rules = GleanerRules(fields, RootDir_, encode_);
     const std::string batchText = GleanerBatchText(fields, RootDir_, encode_);
     const std::string clearLines = GleanerClearLines(fields, encode_);
-    EnterRootDir();
     CopyTemplate(kGleanerTemplate, kGleanerRunFile, std::nullopt, rules);
     // The batch runs in the raw-tracks folder; without one it runs here.
     SetCurrentFolder(fields.Edit4);
@@ -152,6 +152,7 @@ void Workflow::Button7Click(const FormFields& fields)
 
 void Workflow::Button5Click(const FormFields& fields)
 {
+    EnterRootDir();
     CheckPiecemillFields(fields);
     WriteAndStart(kPiecemillBatchFile, PiecemillBatchText(fields, encode_));
 }

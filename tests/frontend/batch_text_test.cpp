@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frontend/core/ansi_text.h"
 #include "frontend/core/batch_text.h"
 #include "frontend/core/front_error.h"
 
@@ -303,6 +304,13 @@ TEST(CyrillicPaths, APathTheInterpreterCannotReadIsRefused)
     }
     // Not UTF-8 where the system's text is UTF-8.
     EXPECT_THROW(BatchEncoder({65001, 65001})("C:\\\xff\\"), StepRefused);
+}
+
+TEST(CyrillicPaths, WindowTextTheAnsiCodePageCannotHoldIsRefused)
+{
+    // WideToAnsi would give "?" or a look-alike letter: another file's name.
+    EXPECT_EQ(WideToAnsiForStep(L"C:\\a b\\"), "C:\\a b\\");
+    EXPECT_THROW(WideToAnsiForStep(std::wstring(L"C:\\") + static_cast<wchar_t>(0xD800)), StepRefused);
 }
 
 TEST(MessageBoxText, AddsAFullStopAfterLettersAndDigits)

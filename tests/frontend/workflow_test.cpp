@@ -280,35 +280,47 @@ TEST_F(WorkflowTest, AStepThatWouldDeleteOrOverwriteFilesElsewhereWritesAndStart
     // Step 1 runs in the raw-tracks folder and step 6 in the program's
     // folder: an empty folder field would make their "del" lines and the
     // template's copies work there; step 3 would delete a whole folder.
+    // Folders that coincide would have the raw tracks cleared, the program's
+    // trimmer deleted at closing, or the track to split deleted as a piece.
     Write("Gleaner.cmd", "@set root\r\n");
     Write("Splicework.cmd", "@set root\r\n");
     const std::wstring raw = dir_ + L"/raw";
     std::filesystem::create_directories(raw);
+    const std::string rawDir = WideToAnsi(raw) + "/";
     struct Case {
         void (Workflow::*step)(const FormFields&);
-        std::string FormFields::*field;
-        const char* text;
+        std::vector<std::pair<std::string FormFields::*, std::string>> texts;
         const wchar_t* reason;
     } cases[] = {
-        {&Workflow::Button3Click, &FormFields::Edit5, "", L"\u0428\u0430\u0433 \u21161"},
-        {&Workflow::Button6Click, &FormFields::Edit13, "", L"\u0428\u0430\u0433 \u21163"},
-        {&Workflow::Button6Click, &FormFields::Edit13, "C:\\W\\Result\\", L"\u21163"},
-        {&Workflow::Button6Click, &FormFields::Edit13, "C:\\W\\*.plt", L"\u21163"},
-        {&Workflow::Button5Click, &FormFields::Edit12, "", L"\u0428\u0430\u0433 \u21166"},
+        {&Workflow::Button3Click, {{&FormFields::Edit5, ""}}, L"\u0428\u0430\u0433 \u21161"},
+        {&Workflow::Button3Click, {{&FormFields::Edit5, rawDir}}, L"\u043d\u044b\u0435 \u0442\u0440\u0435\u043a\u0438"},
+        {&Workflow::Button3Click, {{&FormFields::Edit5, "."}}, L"\u21161"},
+        {&Workflow::Button3Click, {{&FormFields::Edit4, root_}}, L"Edgeclip.exe"},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, ""}}, L"\u0428\u0430\u0433 \u21163"},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, "C:\\W\\Result\\"}}, L"\u21163"},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, "C:\\W\\*.plt"}}, L"\u21163"},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, ""}}, L"\u0428\u0430\u0433 \u21166"},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, rawDir}, {&FormFields::Edit11, rawDir + "x.plt"}},
+         L"\u21166"},
+        {&Workflow::Button5Click,
+         {{&FormFields::Edit12, rawDir + "piece"}, {&FormFields::Edit11, rawDir + "PIECE7.PLT"}}, L"\u21166"},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, "piece"}, {&FormFields::Edit11, "piece.plt"}},
+         L"\u21166"},
     };
     Workflow workflow(root_, shell_);
     FormFields fields;
     workflow.FormCreate(fields);
-    fields.Edit4 = WideToAnsi(raw) + "/";
+    fields.Edit4 = rawDir;
     fields.CheckBox1 = true;
     for (const auto& c : cases) {
         FormFields refused = fields;
-        refused.*c.field = c.text;
+        for (const auto& [field, text] : c.texts)
+            refused.*field = text;
         try {
             (workflow.*c.step)(refused);
-            ADD_FAILURE() << "not refused: " << c.text;
+            ADD_FAILURE() << "not refused: " << c.texts[0].second;
         } catch (const StepRefused& refusal) {
-            EXPECT_NE(refusal.Message().find(c.reason), std::wstring::npos) << c.text;
+            EXPECT_NE(refusal.Message().find(c.reason), std::wstring::npos) << c.texts[0].second;
         }
     }
     for (const char* file : {"Gleaner_run.cmd", "~Gleaner.cmd.bat", "Splicework_run.cmd", "~Piecemill.bat"})
@@ -317,6 +329,25 @@ TEST_F(WorkflowTest, AStepThatWouldDeleteOrOverwriteFilesElsewhereWritesAndStart
     EXPECT_TRUE(shell_.opened.empty());
     workflow.FormClose(fields);
     EXPECT_EQ(Read("~clear.bat"), FinalClearLines());
+}
+
+TEST_F(WorkflowTest, FoldersThatOnlyLookAlikeDoNotStopAStep)
+{
+    const std::wstring raw = dir_ + L"/raw";
+    std::filesystem::create_directories(raw + L"/found");
+    Write("Gleaner.cmd", "@set root\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit4 = WideToAnsi(raw) + "/";
+    fields.Edit5 = "found/";  // the found tracks in a folder under the raw tracks
+    fields.CheckBox1 = true;
+    workflow.Button3Click(fields);
+    fields.Edit12 = fields.Edit4 + "piece";
+    fields.Edit11 = fields.Edit4 + "track.plt";
+    workflow.Button5Click(fields);
+    EXPECT_EQ(shell_.opened,
+              (std::vector<std::string>{"~Gleaner.cmd.bat in raw", "~Piecemill.bat in prog"}));
 }
 
 TEST_F(WorkflowTest, Step1WithCyrillicPathsWritesWhatTheInterpreterReads)
