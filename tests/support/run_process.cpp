@@ -62,10 +62,10 @@ HANDLE CreateInheritable(const std::wstring& name)
 }
 }  // namespace
 
-ProcessResult RunTool(const std::string& program, const std::vector<std::wstring>& arguments,
-                      const std::wstring& workDir)
+ProcessResult RunProgram(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                         const std::wstring& workDir)
 {
-    const std::wstring exe = ToolPath(program);
+    const std::wstring& exe = program;
     std::wstring commandLine = Quote(exe);
     for (const auto& argument : arguments)
         commandLine += L" " + Quote(argument);
@@ -102,10 +102,10 @@ ProcessResult RunTool(const std::string& program, const std::vector<std::wstring
 
 #else
 
-ProcessResult RunTool(const std::string& program, const std::vector<std::wstring>& arguments,
-                      const std::wstring& workDir)
+ProcessResult RunProgram(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                         const std::wstring& workDir)
 {
-    const std::string exe = WideToUtf8(ToolPath(program));
+    const std::string exe = WideToUtf8(program);
     std::vector<std::string> argv{exe};
     for (const auto& argument : arguments)
         argv.push_back(WideToUtf8(argument));
@@ -125,7 +125,7 @@ ProcessResult RunTool(const std::string& program, const std::vector<std::wstring
         const int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir.c_str()) != 0)
             _exit(127);
-        execv(exe.c_str(), pointers.data());
+        execvp(exe.c_str(), pointers.data());
         _exit(127);
     }
     int status = 0;
@@ -141,5 +141,11 @@ ProcessResult RunTool(const std::string& program, const std::vector<std::wstring
 }
 
 #endif
+
+ProcessResult RunTool(const std::string& program, const std::vector<std::wstring>& arguments,
+                      const std::wstring& workDir)
+{
+    return RunProgram(ToolPath(program), arguments, workDir);
+}
 
 }  // namespace trackmap::test

@@ -18,10 +18,15 @@ constexpr int kExitMinusOne = -1;
 constexpr int kExitMinusOne = 255;
 #endif
 
-// Runs a program built by this project with the given arguments in `workDir`
-// and waits for it. Output is collected through files, so no pipe can fill.
-// On Windows the runtime's text-mode streams write every line end as CR LF;
-// those come back as LF, so that one expectation serves both platforms.
+// Runs `program` (a path; on Linux also a name looked up on PATH) with the
+// given arguments in `workDir` and waits for it. Output is collected through
+// files, so no pipe can fill. On Windows the runtime's text-mode streams
+// write every line end as CR LF; those come back as LF, so that one
+// expectation serves both platforms.
+ProcessResult RunProgram(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                         const std::wstring& workDir);
+
+// Runs a program built by this project, as RunProgram.
 ProcessResult RunTool(const std::string& program, const std::vector<std::wstring>& arguments,
                       const std::wstring& workDir);
 
