@@ -3,8 +3,10 @@
 // set here; scripts/sweep-mkgmap runs many more through the same test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/console_capture.h"
