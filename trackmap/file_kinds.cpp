@@ -70,39 +70,34 @@ FileKind FileKindOf(std::wstring_view fileName)
     return FileKind::Unknown;
 }
 
-void ReadTrackFile(const std::wstring& fileName, ITrackAcceptor& tracks)
+bool ReadTrackFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {
     switch (FileKindOf(fileName)) {
     case FileKind::Gdb:
-        ReadGdbFile(fileName, tracks);
-        return;
+        return ReadGdbFile(fileName, tracks);
     case FileKind::Mps:
-        ReadMpsFile(fileName, tracks);
-        return;
+        return ReadMpsFile(fileName, tracks);
     case FileKind::Plt:
-        ReadPltFile(fileName, tracks);
-        return;
+        return ReadPltFile(fileName, tracks);
     default:
         ReportUnknownTrackFile(fileName);
-        return;
+        return false;
     }
 }
 
-void ReadMapFile(const std::wstring& fileName, IMapAcceptor& map)
+bool ReadMapFile(const std::wstring& fileName, IMapAcceptor& map)
 {
     switch (FileKindOf(fileName)) {
     case FileKind::Mp: {
         MpReader reader(fileName);
         reader.map = &map;
-        ReadMpFile(reader);
-        return;
+        return ReadMpFile(reader);
     }
     case FileKind::Img:
         // Lines only: the tools measure tracks against the roads.
-        ReadImgMap(fileName, map, img::kLineObjects);
-        return;
+        return ReadImgMap(fileName, map, img::kLineObjects);
     default:
-        return;
+        return false;
     }
 }
 
@@ -127,34 +122,29 @@ std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, 
     return writer;
 }
 
-void ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrackAcceptor* tracks)
+bool ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrackAcceptor* tracks)
 {
     // Readers that deliver to one acceptor read into this one when the
     // caller has none, so the file is still read, and reported, to the end.
     AcceptorStub dropped;
     switch (FileKindOf(fileName)) {
     case FileKind::Gdb:
-        ReadGdbFile(fileName, tracks ? *tracks : dropped);
-        return;
+        return ReadGdbFile(fileName, tracks ? *tracks : dropped);
     case FileKind::Mps:
-        ReadMpsFile(fileName, tracks ? *tracks : dropped);
-        return;
+        return ReadMpsFile(fileName, tracks ? *tracks : dropped);
     case FileKind::Plt:
-        ReadPltFile(fileName, tracks ? *tracks : dropped);
-        return;
+        return ReadPltFile(fileName, tracks ? *tracks : dropped);
     case FileKind::Wpt:
-        ReadWaypointFile(fileName, points ? *points : dropped);
-        return;
+        return ReadWaypointFile(fileName, points ? *points : dropped);
     case FileKind::Mp: {
         MpReader reader(fileName);
         reader.tracks = tracks;
         reader.points = points;
-        ReadMpFile(reader);
-        return;
+        return ReadMpFile(reader);
     }
     default:
         ReportUnknownFile(fileName);
-        return;
+        return false;
     }
 }
 

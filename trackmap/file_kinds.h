@@ -18,13 +18,17 @@ bool HasExtension(std::wstring_view fileName, std::wstring_view extension);
 
 FileKind FileKindOf(std::wstring_view fileName);
 
+// The readers below return whether the file was read whole: false for a
+// name of no kind they read, a file that cannot be opened, or one that could
+// not be read to its end, each reported as its reader says.
+
 // Reads a track file of a kind that holds tracks; any other name is
 // reported as an unknown track file type and nothing is read.
-void ReadTrackFile(const std::wstring& fileName, ITrackAcceptor& tracks);
+bool ReadTrackFile(const std::wstring& fileName, ITrackAcceptor& tracks);
 
 // Reads a map of a kind that holds one; any other name reads nothing and
 // says nothing.
-void ReadMapFile(const std::wstring& fileName, IMapAcceptor& map);
+bool ReadMapFile(const std::wstring& fileName, IMapAcceptor& map);
 
 // The writer of the name's kind, `trackColour` going into a .plt header. An
 // unknown kind is reported and gets a writer that discards everything. A
@@ -38,7 +42,7 @@ std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, 
 // as waypoints. Either acceptor may be null: the file is still read to the
 // end, with all its messages, and what would go there is dropped. Any other
 // name is reported as an unknown file type and nothing is read.
-void ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrackAcceptor* tracks);
+bool ReadSourceFile(const std::wstring& fileName, IPointAcceptor* points, ITrackAcceptor* tracks);
 
 // The writers made for one output file, seen as a track output and a
 // waypoint output, either of which may be absent (a .mp writer is both).

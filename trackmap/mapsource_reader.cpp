@@ -110,6 +110,9 @@ public:
 
     void Consume(size_t count) { used_ += count; }
 
+    // Bytes the file holds could not be read.
+    bool ReadFailed() const { return readFailed_; }
+
     // Moves past the next zero byte; false when the record has none.
     bool SkipText()
     {
@@ -137,8 +140,11 @@ private:
         filled_ = kept;
         const size_t wanted = static_cast<size_t>(std::min<std::uint64_t>(buffer_.size() - kept, end_ - next_));
         const size_t got = wanted ? file_.ReadAt(next_, buffer_.data() + kept, wanted) : 0;
-        if (got < wanted)
-            end_ = next_ + got;  // the file ended early or could not be read
+        if (got < wanted) {
+            // The record lies within the file, so this is no early end.
+            readFailed_ = true;
+            end_ = next_ + got;
+        }
         next_ += got;
         filled_ += got;
         return got != 0;
@@ -150,6 +156,7 @@ private:
     std::vector<unsigned char>& buffer_;
     size_t used_ = 0;    // consumed bytes at the window's front
     size_t filled_ = 0;  // bytes in the window
+    bool readFailed_ = false;
 };
 
 class MapSourceReader {
@@ -159,7 +166,7 @@ public:
     {
     }
 
-    void Read(const std::wstring& fileName);
+    bool Read(const std::wstring& fileName);
 
 private:
     bool ReadFrame(std::uint32_t& length, std::uint8_t& kind);
@@ -173,13 +180,14 @@ private:
     std::uint64_t offset_ = 0;  // where the next read starts
     std::vector<unsigned char> window_;
     int count_ = 0;
+    bool readFailed_ = false;
 };
 
-void MapSourceReader::Read(const std::wstring& fileName)
+bool MapSourceReader::Read(const std::wstring& fileName)
 {
     if (!file_.Open(fileName)) {
         WideOut() << "Cannot open file " << fileName << "\n";
-        return;
+        return false;
     }
     fileSize_ = file_.Size();
     offset_ = kSignatureBytes;  // not examined: any file is read as records
@@ -195,6 +203,7 @@ void MapSourceReader::Read(const std::wstring& fileName)
         if (kind == kKindTrack) {
             RecordWindow record(file_, offset_, offset_ + (complete ? length : available), window_);
             ReadTrackRecord(record);
+            readFailed_ = readFailed_ || record.ReadFailed();
         }
         if (!complete)
             break;
@@ -207,13 +216,18 @@ void MapSourceReader::Read(const std::wstring& fileName)
         }
     }
     WideOut() << "Read " << count_ << " points\n";
+    return !readFailed_;
 }
 
 bool MapSourceReader::ReadFrame(std::uint32_t& length, std::uint8_t& kind)
 {
     unsigned char frame[kFrameBytes];
-    if (offset_ >= fileSize_ || file_.ReadAt(offset_, frame, sizeof frame) != sizeof frame)
+    if (offset_ >= fileSize_)
         return false;
+    if (file_.ReadAt(offset_, frame, sizeof frame) != sizeof frame) {
+        readFailed_ = fileSize_ - offset_ >= sizeof frame;  // else the file ends inside the frame
+        return false;
+    }
     ByteCursor in(frame, sizeof frame);
     in.ReadU32(length);
     in.ReadU8(kind);
@@ -260,14 +274,14 @@ void MapSourceReader::CountPoint()
 
 }  // namespace
 
-void ReadGdbFile(const std::wstring& fileName, ITrackAcceptor& tracks)
+bool ReadGdbFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {
-    MapSourceReader(ReadGdbPoint, tracks).Read(fileName);
+    return MapSourceReader(ReadGdbPoint, tracks).Read(fileName);
 }
 
-void ReadMpsFile(const std::wstring& fileName, ITrackAcceptor& tracks)
+bool ReadMpsFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {
-    MapSourceReader(ReadMpsPoint, tracks).Read(fileName);
+    return MapSourceReader(ReadMpsPoint, tracks).Read(fileName);
 }
 
 }  // namespace trackmap

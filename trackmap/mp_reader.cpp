@@ -192,12 +192,12 @@ private:
 
 }  // namespace
 
-void ReadMpFile(const MpReader& reader)
+bool ReadMpFile(const MpReader& reader)
 {
     FilePtr file = OpenFile(reader.fileName, "rb");
     if (!file) {
         WideOut() << L"Cannot open file " << reader.fileName << L"\n";
-        return;
+        return false;
     }
     MpFileReader mp(reader);
     LineReader lines(file.get());
@@ -206,6 +206,7 @@ void ReadMpFile(const MpReader& reader)
         mp.HandleLine(line);
     // A point section still open at the end of the file has no end line and
     // is neither counted nor delivered.
+    return !lines.ReadFailed();
 }
 
 void WidenLabel(const char* label, std::wstring& wide)

@@ -20,8 +20,10 @@ struct MpReader {
 
 // Reads a Polish-format map (.mp) from start to end. Coordinates are taken
 // as stored. Each point section read is counted program-wide and the count
-// written to the narrow standard output.
-void ReadMpFile(const MpReader& reader);
+// written to the narrow standard output. False when the file could not be
+// opened or not be read to its end; sections and keys it does not know, and
+// values it cannot read, are passed over, and no failure.
+bool ReadMpFile(const MpReader& reader);
 
 // One wide character per byte of the label, same numeric value, at most the
 // first kMaxWideLabelChars of them, into `wide`, whose storage serves label

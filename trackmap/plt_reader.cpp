@@ -42,12 +42,12 @@ bool ParsePointLine(std::string_view line, PointLine& point)
 
 }  // namespace
 
-void ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
+bool ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {
     FilePtr file = OpenFile(fileName, "rb");
     if (!file) {
         WideOut() << L"Cannot open file " << fileName << L"\n";
-        return;
+        return false;
     }
     WideOut() << L"Reading plt file " << fileName << L"\n";
 
@@ -73,6 +73,7 @@ void ReadPltFile(const std::wstring& fileName, ITrackAcceptor& tracks)
         }
     }
     WideOut() << L"Read " << count << L" points\n";
+    return !lines.ReadFailed();
 }
 
 }  // namespace trackmap

@@ -5,9 +5,14 @@
 
 namespace trackmap {
 
-// The tools' one failure code: a usage error, or a run that produced nothing
-// it was asked for. Batch files test it.
+// The tools' one failure code: a usage error, an input that could not be
+// read whole, or a run that produced nothing it was asked for. Batch files
+// test it.
 constexpr int kExitFailure = -1;
+
+// What a tool that measures against a map says when the map could not be
+// read whole (or, for one that needs points, held none), before it stops.
+constexpr const wchar_t* kMapNotRead = L"Map not read\n";
 
 // Runs the body of a console tool's main routine. The library never ends the
 // process itself: whatever escapes the body ends the run here with one line

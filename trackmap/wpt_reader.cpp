@@ -36,12 +36,12 @@ bool ParseWaypointLine(std::string_view line, std::string& name, Point& position
 
 }  // namespace
 
-void ReadWaypointFile(const std::wstring& fileName, IPointAcceptor& points)
+bool ReadWaypointFile(const std::wstring& fileName, IPointAcceptor& points)
 {
     FilePtr file = OpenFile(fileName, "rb");
     if (!file) {
         WideOut() << L"Cannot open file " << fileName << L"\n";
-        return;
+        return false;
     }
 
     LineReader lines(file.get());
@@ -60,6 +60,7 @@ void ReadWaypointFile(const std::wstring& fileName, IPointAcceptor& points)
             WideOut() << count << L" points \r";
     }
     WideOut() << L"Read " << count << L" points\n";
+    return !lines.ReadFailed();
 }
 
 }  // namespace trackmap

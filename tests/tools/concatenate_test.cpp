@@ -154,11 +154,11 @@ TEST_F(ConcatenateTest, AnAddedFileThatCannotBeReadLeavesTheModifiedOneAsItWas)
     for (const auto& c : cases) {
         const ProcessResult result = Run("Concatenate", {L"base.plt", c.added});
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, kExitMinusOne);
         EXPECT_EQ(Read(L"base.plt"), before);
     }
     const ProcessResult created = Run("Concatenate", {L"new.plt", L"missing.plt"});
-    EXPECT_EQ(created.exitCode, 0);
+    EXPECT_EQ(created.exitCode, kExitMinusOne);
     EXPECT_EQ(Read(L"new.plt"), kPltHeader);
 }
 

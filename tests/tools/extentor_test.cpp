@@ -18,21 +18,23 @@ TEST_F(ExtentorTest, PrintsTheBoxOfEveryPointAndVertexOfTheMap)
     const struct {
         std::vector<std::wstring> arguments;
         std::string out;  // the .mp reader counts point sections on the way
+        int exitCode;
     } cases[] = {
         // A point object north of the road widens the box; the area does not.
-        {{L"box.mp"}, "1\rLatitude:\t55.7\t55.85\nLongitude:\t37.5\t37.7\n"},
-        {{L"areas.mp"}, none},
-        {{L"southwest.mp"}, "Latitude:\t-34.2\t-33.9\nLongitude:\t-73.99\t-73.5\n"},
-        {{L"one_point.mp", L"box.mp"}, "1\r2\rLatitude:\t55.1235\t56\nLongitude:\t37\t38.5\n"},
-        {{L"missing.mp"}, "Cannot open file missing.mp\n" + none},
-        {{L"folder.mp"}, "Cannot open file folder.mp\n" + none},
-        {{L"box.plt"}, none},
-        {{L"-box.mp"}, "Cannot open file -box.mp\n" + none},
+        {{L"box.mp"}, "1\rLatitude:\t55.7\t55.85\nLongitude:\t37.5\t37.7\n", 0},
+        // Read whole, and no point in it.
+        {{L"areas.mp"}, none, 0},
+        {{L"southwest.mp"}, "Latitude:\t-34.2\t-33.9\nLongitude:\t-73.99\t-73.5\n", 0},
+        {{L"one_point.mp", L"box.mp"}, "1\r2\rLatitude:\t55.1235\t56\nLongitude:\t37\t38.5\n", 0},
+        {{L"missing.mp"}, "Cannot open file missing.mp\n" + none, kExitMinusOne},
+        {{L"folder.mp"}, "Cannot open file folder.mp\n" + none, kExitMinusOne},
+        {{L"box.plt"}, none, kExitMinusOne},
+        {{L"-box.mp"}, "Cannot open file -box.mp\n" + none, kExitMinusOne},
     };
     for (const auto& c : cases) {
         const ProcessResult result = Run("Extentor", c.arguments);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
     }
 }
 
@@ -43,16 +45,18 @@ TEST_F(ExtentorTest, MeasuresTheRoadsOfAnImgMap)
     const struct {
         std::vector<std::wstring> arguments;
         std::string out;
+        int exitCode;
     } cases[] = {
         // The background area that mkgmap adds is no road and does not count.
-        {{L"roads.img"}, "Latitude:\t51.2005\t51.209\nLongitude:\t4.801\t4.81901\n"},
-        {{L"two-tiles.img"}, "Cannot read map file two-tiles.img: the file holds more than one map tile\n" + none},
-        {{L"missing.img"}, "Cannot open file missing.img\n" + none},
+        {{L"roads.img"}, "Latitude:\t51.2005\t51.209\nLongitude:\t4.801\t4.81901\n", 0},
+        {{L"two-tiles.img"}, "Cannot read map file two-tiles.img: the file holds more than one map tile\n" + none,
+         kExitMinusOne},
+        {{L"missing.img"}, "Cannot open file missing.img\n" + none, kExitMinusOne},
     };
     for (const auto& c : cases) {
         const ProcessResult result = Run("Extentor", c.arguments);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
     }
 }
 

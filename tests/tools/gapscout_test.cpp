@@ -22,16 +22,16 @@ TEST(Gapscout, PrintsItsUsageForTooFewArguments)
     EXPECT_FALSE(test::FileExists(dir + L"/out.plt"));
 }
 
-// Without a map nothing is covered: the track comes out whole, here as one
-// segment, since its points carry no segment start.
-TEST(Gapscout, HandsOnTheWholeTrackWhenTheMapCannotBeRead)
+// A map read whole without a line covers nothing: the track comes out
+// whole, here as one segment, since its points carry no segment start.
+TEST(Gapscout, HandsOnTheWholeTrackWhenTheMapHoldsNoLine)
 {
-    const std::wstring dir = test::MakeTempDir("gapscout_no_map");
+    const std::wstring dir = test::MakeTempDir("gapscout_no_line");
+    const std::wstring map = test::DataPath("tools/areas.mp");
     const std::wstring track = test::DataPath("plt/ozi-explorer-20070813.plt");
-    const test::ProcessResult result = test::RunTool("Gapscout", {L"missing.mp", track, L"out.plt"}, dir);
+    const test::ProcessResult result = test::RunTool("Gapscout", {map, track, L"out.plt"}, dir);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "Cannot open file missing.mp\nReading plt file " + WideToUtf8(track) +
-                              "\nUsing datum WGS 84\nRead 44 points\n");
+    EXPECT_EQ(result.out, "Reading plt file " + WideToUtf8(track) + "\nUsing datum WGS 84\nRead 44 points\n");
     const std::string written = test::ReadFileBytes(dir + L"/out.plt");
     size_t lines = 0;
     size_t segments = 0;
@@ -46,16 +46,6 @@ TEST(Gapscout, HandsOnTheWholeTrackWhenTheMapCannotBeRead)
     EXPECT_NE(written.find("\r\n47.466222,3.747318,1,0,39307.3279977,\r\n"), std::string::npos);
 }
 
-TEST(Gapscout, ReadsBothInputsForAnOutputOfUnknownKind)
-{
-    const std::wstring dir = test::MakeTempDir("gapscout_unknown_output");
-    const test::ProcessResult result = test::RunTool("Gapscout", {L"map.img", L"track.gdbx", L"out.txt"}, dir);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out,
-              "Unknown track file type: out.txt\nCannot open file map.img\nUnknown track file type: track.gdbx\n");
-    EXPECT_FALSE(test::FileExists(dir + L"/out.txt"));
-}
-
 class GapscoutTest : public test::ToolTest {
 protected:
     void SetUp() override
@@ -64,6 +54,15 @@ protected:
         CopyData({"tools/box.mp", "tools/walk.plt"});
     }
 };
+
+TEST_F(GapscoutTest, ReadsBothInputsForAnOutputOfUnknownKind)
+{
+    const test::ProcessResult result = Run("Gapscout", {L"box.mp", L"walk.plt", L"out.txt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "Unknown track file type: out.txt\n1\rReading plt file walk.plt\nUsing datum WGS 84\n"
+                          "Read 8 points\n");
+    EXPECT_FALSE(Exists(L"out.txt"));
+}
 
 // Creating the output would empty an input before it is read.
 TEST_F(GapscoutTest, RefusesAnOutputThatIsOneOfItsInputs)

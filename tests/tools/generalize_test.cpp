@@ -95,12 +95,12 @@ TEST_F(GeneralizeTest, AMissingSourceLeavesTheDestinationWithItsHeaderOnly)
 {
     const ProcessResult result = Run("Generalize", {L"missing.plt", L"thin.plt"});
     EXPECT_EQ(result.out, "Cannot open file missing.plt\n");
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, kExitMinusOne);
     EXPECT_EQ(Read(L"thin.plt"), kPltHeader);
 
     const ProcessResult unknown = Run("Generalize", {L"wiggle.txt", L"thin.plt"});
     EXPECT_EQ(unknown.out, "Unknown file type: wiggle.txt\n");
-    EXPECT_EQ(unknown.exitCode, 0);
+    EXPECT_EQ(unknown.exitCode, kExitMinusOne);
 }
 
 TEST_F(GeneralizeTest, ADestinationThatCannotBeCreatedIsReportedAndFailsTheRun)

@@ -111,7 +111,7 @@ TEST_F(PiecemillTest, ASourceThatCannotBeReadMakesNoPiece)
     for (const auto& c : cases) {
         const ProcessResult result = Run("Piecemill", {c.source, L"part"});
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, kExitMinusOne);
         EXPECT_FALSE(Exists(L"part000.plt"));
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/console_capture.h"
 #include "support/recording_acceptor.h"
 #include "support/test_paths.h"
@@ -121,6 +123,62 @@ TEST(ReadMapFile, SaysNothingAboutANameOfNoMapKind)
         ReadMapFile(name, map);
         EXPECT_EQ(map.log, "");
         EXPECT_EQ(console.all, "");
+    }
+}
+
+// Whole means every byte of the file was read: lines a reader cannot use
+// are passed over as their format allows, and a MapSource file that ends
+// inside a record is read as far as it goes. A file not opened, a read that
+// failed, a map walk that met a fault, or a name of no kind is not whole.
+TEST(ReadersOfEveryKind, TellWhetherTheFileWasReadWhole)
+{
+    const std::wstring dir = test::MakeTempDir("read_whole");
+    const std::string ozi = "x\r\nWGS 84\r\nx\r\nx\r\n";
+    test::WriteFileBytes(dir + L"/bad-lines.plt", ozi + "x\r\nx\r\nnot a point\r\n1,2,0\r\n");
+    test::WriteFileBytes(dir + L"/bad-lines.wpt", ozi + "no waypoint\r\n1,a,1,2\r\n");
+    test::WriteFileBytes(dir + L"/odd.mp", "[POLYGON]\r\nData0=(1,2)\r\n[POI]\r\nData0=x\r\n[POI");
+    const std::string gdb = test::ReadFileBytes(test::DataPath("mapsource/gdb-sample2.gdb"));
+    test::WriteFileBytes(dir + L"/cut.gdb", gdb.substr(0, gdb.size() / 2));
+    std::string grid = test::ReadFileBytes(test::DataPath("img/grid.img"));
+    grid.at(5661) = '\xFF';  // spoils the object data of a subdivision
+    test::WriteFileBytes(dir + L"/damaged.img", grid);
+    std::filesystem::create_directory(std::filesystem::path(dir + L"/folder.plt"));
+
+    const struct {
+        std::wstring name;
+        bool whole;
+    } cases[] = {
+        {dir + L"/bad-lines.plt", true},
+        {dir + L"/bad-lines.wpt", true},
+        {dir + L"/odd.mp", true},
+        {dir + L"/cut.gdb", true},
+        {test::DataPath("img/grid.img"), true},
+        {dir + L"/damaged.img", false},
+        {dir + L"/missing.plt", false},
+        {dir + L"/missing.wpt", false},
+        {dir + L"/missing.mp", false},
+        {dir + L"/missing.mps", false},
+        {dir + L"/missing.img", false},
+        {dir + L"/folder.plt", false},
+        {dir + L"/bad-lines.txt", false},
+    };
+    for (const auto& c : cases) {
+        test::RecordingAcceptor acceptor;
+        test::ConsoleCapture console;
+        const FileKind kind = FileKindOf(c.name);
+        const bool hasTracks = kind == FileKind::Plt || kind == FileKind::Gdb || kind == FileKind::Mps;
+        const bool hasSource = hasTracks || kind == FileKind::Wpt || kind == FileKind::Mp;
+        const bool isMap = kind == FileKind::Mp || kind == FileKind::Img;
+        const bool unknown = kind == FileKind::Unknown;
+        if (hasTracks || unknown) {
+            EXPECT_EQ(ReadTrackFile(c.name, acceptor), c.whole) << WideToUtf8(c.name);
+        }
+        if (hasSource || unknown) {
+            EXPECT_EQ(ReadSourceFile(c.name, &acceptor, &acceptor), c.whole) << WideToUtf8(c.name);
+        }
+        if (isMap || unknown) {
+            EXPECT_EQ(ReadMapFile(c.name, acceptor), c.whole) << WideToUtf8(c.name);
+        }
     }
 }
 

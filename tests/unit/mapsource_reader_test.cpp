@@ -61,7 +61,7 @@ std::string MpsPoint(const StoredPoint& p)
 struct Format {
     const char* name;
     const wchar_t* extension;
-    void (*read)(const std::wstring&, ITrackAcceptor&);
+    bool (*read)(const std::wstring&, ITrackAcceptor&);
     std::string signature;
     std::string (*point)(const StoredPoint&);
 };
@@ -111,14 +111,15 @@ std::string Header(const Format& format)
 struct ReadResult {
     std::string log;
     std::string console;
+    bool whole = false;  // what the reader returned
 };
 
-ReadResult ReadFile(void (*read)(const std::wstring&, ITrackAcceptor&), const std::wstring& name)
+ReadResult ReadFile(bool (*read)(const std::wstring&, ITrackAcceptor&), const std::wstring& name)
 {
     test::ConsoleCapture console;
     test::RecordingAcceptor tracks;
-    read(name, tracks);
-    return {tracks.log, console.all};
+    const bool whole = read(name, tracks);
+    return {tracks.log, console.all, whole};
 }
 
 // One folder for the whole run: the loops below write thousands of inputs.
@@ -284,6 +285,7 @@ TEST(MapSourceReader, ReportsAFileThatCannotBeOpened)
         const ReadResult result = ReadFile(format->read, name);
         EXPECT_EQ(result.log, "");
         EXPECT_EQ(result.console, "Cannot open file " + WideToUtf8(name) + "\n");
+        EXPECT_FALSE(result.whole);
     }
 }
 
@@ -476,11 +478,14 @@ TEST(GdbReader, ReadsFilesWrittenByMapSource)
 }
 
 // Every prefix of a real file reads as a prefix of the whole file's calls.
+// A file cut short, as a device that lost power leaves it, is read as far as
+// it goes, which counts as read whole: every byte it holds was read.
 TEST(GdbReader, ReadsEveryTruncatedPrefixCleanly)
 {
     const std::string whole = test::ReadFileBytes(test::DataPath("mapsource/gdb-sample2.gdb"));
     const ReadResult full = ReadBytes(kGdb, whole);
     ASSERT_EQ(full.console, "Read 42 points\n");
+    ASSERT_TRUE(full.whole);
     int lastCount = 0;
     for (size_t size = 0; size < whole.size(); ++size) {
         const ReadResult part = ReadBytes(kGdb, whole.substr(0, size));
@@ -489,6 +494,7 @@ TEST(GdbReader, ReadsEveryTruncatedPrefixCleanly)
         ASSERT_EQ(part.console.compare(0, 5, "Read "), 0) << size;
         const int count = std::stoi(part.console.substr(5));
         ASSERT_GE(count, lastCount) << size;
+        ASSERT_TRUE(part.whole) << size;
         lastCount = count;
     }
 }
@@ -506,6 +512,7 @@ TEST(MapSourceReader, SurvivesCorruptedBytes)
                 const size_t lastLine = result.console.rfind('\r');
                 ASSERT_EQ(result.console.compare(lastLine == std::string::npos ? 0 : lastLine + 1, 5, "Read "), 0)
                     << format->name << " byte " << at;
+                ASSERT_TRUE(result.whole) << format->name << " byte " << at;
             }
         }
     }

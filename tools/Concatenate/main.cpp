@@ -36,12 +36,13 @@ int Run(int argc, wchar_t** argv)
     if (OutputIsAnInput(modified, {added}) || AddedPointsWouldMove(modified))
         return kExitFailure;
     bool outputFailed = false;
+    bool addedRead = false;
     {
         OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
         outputFailed = output.createFailed();
-        ReadSourceFile(added, output.points(), output.tracks());
+        addedRead = ReadSourceFile(added, output.points(), output.tracks());
     }  // the writers complete the file here
-    return outputFailed || AnOutputFileFailed() ? kExitFailure : 0;
+    return addedRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
 }
 
 }  // namespace

@@ -48,19 +48,19 @@ int Run(int argc, wchar_t** argv)
     CEdgeclip clip(output.get());
     clip.Intersect(minlat, maxlat, minlng, maxlng);
     CExtentor extent;
-    ReadMapFile(argv[1], extent);
-    if (!extent.valid) {
-        WideOut() << L"Map not read\n";
+    // The box of part of a map is not the map's box.
+    if (!ReadMapFile(argv[1], extent) || !extent.valid) {
+        WideOut() << kMapNotRead;
         return kExitFailure;
     }
     clip.Intersect(extent.minLat, extent.maxLat, extent.minLng, extent.maxLng);
     clip.PrintBox();
-    ReadTrackFile(argv[2], clip);
+    const bool trackRead = ReadTrackFile(argv[2], clip);
 
     if (checkonly)
         WideOut() << (clip.found() ? L"Found matches\n" : L"No matches found\n");
     output.reset();  // completes the file
-    return clip.found() && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
+    return clip.found() && trackRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
 }
 
 }  // namespace

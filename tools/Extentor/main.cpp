@@ -13,14 +13,14 @@ int Run(int argc, wchar_t** argv)
         return kExitFailure;
     }
     CExtentor extent;
-    ReadMapFile(argv[1], extent);
-    if (extent.valid) {
+    const bool mapRead = ReadMapFile(argv[1], extent);
+    if (!extent.valid) {
+        WideOut() << L"No point was read from map file\n";
+    } else if (mapRead) {
         WideOut() << L"Latitude:\t" << extent.minLat << L"\t" << extent.maxLat << L"\n";
         WideOut() << L"Longitude:\t" << extent.minLng << L"\t" << extent.maxLng << L"\n";
-    } else {
-        WideOut() << L"No point was read from map file\n";
-    }
-    return 0;
+    }  // else the box of part of the map, which is not the map's box
+    return mapRead ? 0 : kExitFailure;
 }
 
 }  // namespace

@@ -40,17 +40,23 @@ int Gapscout(int argc, wchar_t** argv)
     // whole before the track.
     bool outputFailed = false;
     std::unique_ptr<ITrackAcceptor> output = CreateTrackWriter(argv[3], kTrackColour, &outputFailed);
+    bool inputsRead = false;
     {
         CGapscout finder(output.get());
         finder.tail = tail;
-        ReadMapFile(argv[1], finder);
-        ReadTrackFile(argv[2], finder);
-        // The end of input: a stretch still open goes out as at a segment break.
-        finder.BeginTrack(0, "", 0.0);
+        // Every road missing from a map not read whole would come out as a
+        // new one: no stretch is handed on then.
+        if (!ReadMapFile(argv[1], finder)) {
+            WideOut() << kMapNotRead;
+        } else {
+            inputsRead = ReadTrackFile(argv[2], finder);
+            // The end of input: a stretch still open goes out as at a segment break.
+            finder.BeginTrack(0, "", 0.0);
+        }
     }
     output.reset();  // completes the file
-    // The new roads were found but could not be kept.
-    return outputFailed || AnOutputFileFailed() ? kExitFailure : 0;
+    // An input not read whole, or new roads found but not kept, fails the run.
+    return inputsRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
 }
 
 }  // namespace

@@ -25,14 +25,15 @@ int Run(int argc, wchar_t** argv)
     if (OutputIsAnInput(argv[2], {argv[1]}))
         return kExitFailure;
     bool outputFailed = false;
+    bool sourceRead = false;
     {
         OutputWriters output = CreateOutputWriters(argv[2], kTrackColour, false);
         outputFailed = output.createFailed();
         CGeneralize thinner(output.tracks(), output.points(), precision);
-        ReadSourceFile(argv[1], &thinner, &thinner);
+        sourceRead = ReadSourceFile(argv[1], &thinner, &thinner);
         thinner.EndInput();
     }  // the writers complete their files here
-    return outputFailed || AnOutputFileFailed() ? kExitFailure : 0;
+    return sourceRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
 }
 
 }  // namespace

@@ -15,9 +15,11 @@ int Run(int argc, wchar_t** argv)
         return kExitFailure;
     }
     CTrackLength meter;
-    ReadTrackFile(argv[1], meter);
+    const bool trackRead = ReadTrackFile(argv[1], meter);
+    // Printed all the same, as it always was; the exit code tells a track
+    // not read from an empty one.
     WideOut() << meter.metres() / kMetresPerKilometre << L" km\n";
-    return 0;
+    return trackRead ? 0 : kExitFailure;
 }
 
 }  // namespace

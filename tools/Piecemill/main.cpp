@@ -14,8 +14,10 @@ int Run(int argc, wchar_t** argv)
         return kExitFailure;
     }
     Splitter splitter(argv[2], argv[1]);
-    ReadTrackFile(argv[1], splitter);
+    const bool trackRead = ReadTrackFile(argv[1], splitter);
     splitter.ClosePiece();
+    if (!trackRead)
+        return kExitFailure;
     // Pieces were due but not one file could be made, or a piece made could
     // not be written whole: the run failed.
     if (splitter.piecesOpened() > 0 && splitter.piecesCreated() == 0)

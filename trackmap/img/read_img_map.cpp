@@ -12,7 +12,7 @@ namespace {
 std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii)); }
 }  // namespace
 
-void ReadImgMap(const std::wstring& fileName, IMapAcceptor& map, int objectMask)
+bool ReadImgMap(const std::wstring& fileName, IMapAcceptor& map, int objectMask)
 {
     img::ImgReader reader;
     try {
@@ -24,25 +24,25 @@ void ReadImgMap(const std::wstring& fileName, IMapAcceptor& map, int objectMask)
             else
                 WideOut() << L"Cannot read map file " << fileName << L": " << Widen(reader.OpenError().c_str())
                           << L"\n";
-            return;
+            return false;
         }
     } catch (const std::bad_alloc&) {
         WideOut() << L"Cannot read map file " << fileName << L": out of memory\n";
-        return;
+        return false;
     }
-    // A fault found while the subdivisions are walked ends the reading; the
-    // tool goes on with what the map delivered up to it.
+    // A fault found while the subdivisions are walked ends the reading.
     std::wstring fault;
     try {
         const int levelBits = reader.ChooseLevel();
         reader.Traverse(0, objectMask, map, levelBits);
-        return;
+        return true;
     } catch (const img::ImgError& error) {
         fault = Widen(error.what());
     } catch (const std::bad_alloc&) {
         fault = L"out of memory";
     }
     WideOut() << L"Map file " << fileName << L" could not be read whole: " << fault << L"\n";
+    return false;
 }
 
 }  // namespace trackmap

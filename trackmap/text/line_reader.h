@@ -18,6 +18,10 @@ public:
     // The view stays valid until the next call.
     bool Next(std::string_view& line);
 
+    // True when the lines stopped because the file could not be read, not
+    // because it ended.
+    bool ReadFailed() const { return file_ && std::ferror(file_); }
+
 private:
     bool Fill();
 

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/tool_test.h"
+
+namespace trackmap::test {
+namespace {
+
+const std::string kGapscoutHeader =
+    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
+    "0,2,32767,,0,0,2,0\r\n1\r\n";
+const std::string kEdgeclipHeader =
+    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
+    "0,2,65280,,0,0,2,0\r\n1\r\n";
+const std::string kDamaged =
+    "Map file damaged.img could not be read whole: the object sections of a subdivision do not add up\n";
+const std::string kMapNotRead = "Map not read\n";
+
+// An input named on the command line that could not be read whole ends the
+// run with -1 after its reader's message, whichever tool reads it.
+class InputFailureTest : public ToolTest {
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        CopyData({"tools/box.mp", "tools/walk.plt", "tools/camps.wpt"});
+        // grid.img with one byte spoilt in the object data of a subdivision
+        // walked after others: part of its roads is read, then the fault.
+        std::string grid = DataBytes("img/grid.img");
+        grid.at(5661) = '\xFF';
+        Write(L"damaged.img", grid);
+    }
+
+    struct Case {
+        const char* program;
+        std::vector<std::wstring> arguments;
+        std::string out;
+        const wchar_t* output;  // null, or a file whose content is then
+        std::string written;    // this
+    };
+
+    void Check(const Case& c) const
+    {
+        const ProcessResult result = Run(c.program, c.arguments);
+        EXPECT_EQ(result.out, c.out) << c.program;
+        EXPECT_EQ(result.exitCode, kExitMinusOne) << c.program << ": " << result.out;
+        if (c.output) {
+            EXPECT_EQ(Read(c.output), c.written) << c.program;
+        }
+    }
+};
+
+TEST_F(InputFailureTest, AMapNotReadWholeEndsTheRunWithMinusOneAndHandsOnNothing)
+{
+    const Case cases[] = {
+        // Part of the roads would make the rest of the track new roads.
+        {"Gapscout", {L"damaged.img", L"walk.plt", L"new.plt"}, kDamaged + kMapNotRead, L"new.plt", kGapscoutHeader},
+        {"Gapscout", {L"missing.mp", L"walk.plt", L"new.plt"}, "Cannot open file missing.mp\n" + kMapNotRead,
+         L"new.plt", kGapscoutHeader},
+        // A name of no map kind reads nothing; this line alone says so.
+        {"Gapscout", {L"box.txt", L"walk.plt", L"new.plt"}, kMapNotRead, L"new.plt", kGapscoutHeader},
+        // Part of the map has a smaller box than the whole.
+        {"Edgeclip", {L"damaged.img", L"walk.plt", L"trimmed.plt"}, kDamaged + kMapNotRead, L"trimmed.plt",
+         kEdgeclipHeader},
+        {"Edgeclip", {L"--checkonly", L"damaged.img", L"walk.plt"}, kDamaged + kMapNotRead, nullptr, ""},
+        {"Extentor", {L"damaged.img"}, kDamaged, nullptr, ""},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST_F(InputFailureTest, ATrackNotReadEndsTheRunWithMinusOne)
+{
+    const Case cases[] = {
+        {"Gapscout", {L"box.mp", L"missing.plt", L"new.plt"}, "1\rCannot open file missing.plt\n", L"new.plt",
+         kGapscoutHeader},
+        {"Gapscout", {L"box.mp", L"walk.gpx", L"new.plt"}, "1\rUnknown track file type: walk.gpx\n", L"new.plt",
+         kGapscoutHeader},
+        {"Edgeclip", {L"box.mp", L"walk.gpx", L"trimmed.plt"},
+         "1\rLatitude:\t55.7 .. 55.85\nLongitude:\t37.5 .. 37.7\nUnknown track file type: walk.gpx\n", L"trimmed.plt",
+         kEdgeclipHeader},
+        {"Generalize", {L"camps.gpx", L"thin.wpt"}, "Unknown file type: camps.gpx\n", L"thin.wpt",
+         "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+#ifndef _WIN32
+// A file that opens but whose bytes cannot be read: the process's own
+// memory, unmapped at offset 0, answers every read with an error.
+TEST_F(InputFailureTest, AReadErrorEndsTheRunWithMinusOne)
+{
+    for (const wchar_t* name : {L"unreadable.plt", L"unreadable.wpt", L"unreadable.mp"})
+        std::filesystem::create_symlink("/proc/self/mem", Path(name));
+    const Case cases[] = {
+        {"Gapscout", {L"unreadable.mp", L"walk.plt", L"new.plt"}, kMapNotRead, L"new.plt", kGapscoutHeader},
+        {"Odomark", {L"unreadable.plt"}, "Reading plt file unreadable.plt\nRead 0 points\n0 km\n", nullptr, ""},
+        {"Generalize", {L"unreadable.wpt", L"thin.plt"}, "Read 0 points\n", nullptr, ""},
+        {"Concatenate", {L"camps.wpt", L"unreadable.mp"}, "", L"camps.wpt", DataBytes("tools/camps.wpt")},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+#endif
+
+}  // namespace
+}  // namespace trackmap::test
