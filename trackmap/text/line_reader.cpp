@@ -15,14 +15,14 @@ std::string_view WithoutCarriageReturn(std::string_view line)
 }
 }  // namespace
 
-LineReader::LineReader(std::FILE* file) : file_(file), buffer_(kBufferBytes) {}
+LineReader::LineReader(std::FILE* file) : file_(file), buffer_(new char[kBufferBytes]) {}
 
 bool LineReader::Fill()
 {
     if (eof_ || !file_)
         return false;
     begin_ = 0;
-    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    end_ = std::fread(buffer_.get(), 1, kBufferBytes, file_);
     if (end_ == 0)
         eof_ = true;
     return end_ != 0;
@@ -39,7 +39,7 @@ bool LineReader::Next(std::string_view& line)
             line = WithoutCarriageReturn(long_);
             return true;
         }
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         const size_t available = end_ - begin_;
         const char* feed = FindByte(start, start + available, '\n');
         if (feed != start + available) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trackmap {
 
@@ -26,7 +26,7 @@ private:
     bool Fill();
 
     std::FILE* file_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // not cleared: only what a read fills is looked at
     size_t begin_ = 0;
     size_t end_ = 0;
     std::string long_;  // a line that straddles buffer refills
