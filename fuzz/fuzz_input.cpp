@@ -1,22 +1,11 @@
 #include "fuzz_input.h"
 
-#include <unistd.h>
+#include <string_view>
 
 #include "trackmap/platform/console.h"
-#include "trackmap/platform/file.h"
-#include "trackmap/text/utf8.h"
+#include "trackmap/platform/served_file.h"
 
 namespace trackmap::fuzz {
-
-std::wstring WriteInputFile(const std::uint8_t* data, size_t size, const char* extension)
-{
-    const std::wstring name =
-        Utf8ToWide("/tmp/trackmap-fuzz-" + std::to_string(getpid()) + extension);
-    FilePtr file = OpenFile(name, "wb");
-    if (file)
-        WriteBytes(file.get(), std::string_view(reinterpret_cast<const char*>(data), size));
-    return name;
-}
 
 namespace {
 class NullSink : public ConsoleSink {
@@ -26,6 +15,17 @@ public:
 NullSink nullSink;
 }  // namespace
 
-void SilenceConsole() { SetConsoleSink(&nullSink); }
+ReaderInput::ReaderInput(const char* extension) : name_(L"fuzz-input")
+{
+    while (*extension)
+        name_ += static_cast<wchar_t>(*extension++);
+    SetConsoleSink(&nullSink);
+}
+
+const std::wstring& ReaderInput::Serve(const std::uint8_t* data, size_t size)
+{
+    ServeFile(name_, std::string_view(reinterpret_cast<const char*>(data), size));
+    return name_;
+}
 
 }  // namespace trackmap::fuzz

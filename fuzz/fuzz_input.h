@@ -6,11 +6,20 @@
 
 namespace trackmap::fuzz {
 
-// The readers open files by name: the fuzz input is written to a scratch file
-// of this process whose name ends in `extension`, and its wide name returned.
-std::wstring WriteInputFile(const std::uint8_t* data, size_t size, const char* extension);
+// What every reader target shares. The readers open files by name, as the
+// tools do; each input is served to them from memory under one name with the
+// reader's extension, so no file is written and read back per input (that
+// cost far more than the reading). Making it silences the console for the
+// whole run: fuzzing prints nothing.
+class ReaderInput {
+public:
+    explicit ReaderInput(const char* extension);
 
-// Silences the console for the whole run; fuzzing prints nothing.
-void SilenceConsole();
+    // The name under which the reader finds `data`, until the next call.
+    const std::wstring& Serve(const std::uint8_t* data, size_t size);
+
+private:
+    std::wstring name_;
+};
 
 }  // namespace trackmap::fuzz

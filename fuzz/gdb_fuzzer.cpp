@@ -7,9 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const bool silenced = (trackmap::fuzz::SilenceConsole(), true);
-    (void)silenced;
+    static trackmap::fuzz::ReaderInput input(".gdb");
     trackmap::AcceptorStub tracks;
-    trackmap::ReadGdbFile(trackmap::fuzz::WriteInputFile(data, size, ".gdb"), tracks);
+    trackmap::ReadGdbFile(input.Serve(data, size), tracks);
     return 0;
 }

@@ -33,10 +33,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const bool silenced = (trackmap::fuzz::SilenceConsole(), true);
-    (void)silenced;
-    const std::wstring name = trackmap::fuzz::WriteInputFile(data, size, ".img");
+    static trackmap::fuzz::ReaderInput input(".img");
     MapSink map;
-    trackmap::ReadImgMap(name, map, 0xF0);
+    trackmap::ReadImgMap(input.Serve(data, size), map, 0xF0);
     return 0;
 }

@@ -36,10 +36,9 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const bool silenced = (trackmap::fuzz::SilenceConsole(), true);
-    (void)silenced;
+    static trackmap::fuzz::ReaderInput input(".mp");
     Sink sink;
-    trackmap::MpReader reader(trackmap::fuzz::WriteInputFile(data, size, ".mp"));
+    trackmap::MpReader reader(input.Serve(data, size));
     reader.tracks = &sink;
     reader.points = &sink;
     reader.map = &sink;

@@ -7,9 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const bool silenced = (trackmap::fuzz::SilenceConsole(), true);
-    (void)silenced;
+    static trackmap::fuzz::ReaderInput input(".plt");
     trackmap::AcceptorStub tracks;
-    trackmap::ReadPltFile(trackmap::fuzz::WriteInputFile(data, size, ".plt"), tracks);
+    trackmap::ReadPltFile(input.Serve(data, size), tracks);
     return 0;
 }

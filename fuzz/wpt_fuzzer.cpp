@@ -16,9 +16,8 @@ struct LabelReader : trackmap::IPointAcceptor {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const bool silenced = (trackmap::fuzz::SilenceConsole(), true);
-    (void)silenced;
+    static trackmap::fuzz::ReaderInput input(".wpt");
     LabelReader points;
-    trackmap::ReadWaypointFile(trackmap::fuzz::WriteInputFile(data, size, ".wpt"), points);
+    trackmap::ReadWaypointFile(input.Serve(data, size), points);
     return 0;
 }

@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "served_file.h"
 #include "trackmap/text/utf8.h"
 #endif
 
@@ -69,6 +73,11 @@ size_t BinaryFile::ReadAt(std::uint64_t offset, void* buffer, size_t count) cons
 bool BinaryFile::Open(const std::wstring& name)
 {
     Close();
+    if (const std::string_view* served = ServedFileBytes(name)) {
+        served_ = true;
+        servedBytes_ = *served;
+        return true;
+    }
     fd_ = ::open(WideToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return false;
@@ -80,17 +89,20 @@ bool BinaryFile::Open(const std::wstring& name)
     return true;
 }
 
-bool BinaryFile::IsOpen() const { return fd_ >= 0; }
+bool BinaryFile::IsOpen() const { return fd_ >= 0 || served_; }
 
 void BinaryFile::Close()
 {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    served_ = false;
 }
 
 std::uint64_t BinaryFile::Size() const
 {
+    if (served_)
+        return servedBytes_.size();
     struct stat info;
     if (fd_ < 0 || ::fstat(fd_, &info) != 0)
         return 0;
@@ -99,6 +111,14 @@ std::uint64_t BinaryFile::Size() const
 
 size_t BinaryFile::ReadAt(std::uint64_t offset, void* buffer, size_t count) const
 {
+    if (served_) {
+        if (offset >= servedBytes_.size())
+            return 0;
+        const size_t total = std::min(count, static_cast<size_t>(servedBytes_.size() - offset));
+        if (total)
+            std::memcpy(buffer, servedBytes_.data() + offset, total);
+        return total;
+    }
     size_t total = 0;
     auto* out = static_cast<char*>(buffer);
     while (fd_ >= 0 && total < count) {

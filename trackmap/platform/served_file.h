@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trackmap {
+
+#ifndef _WIN32
+
+// One file whose bytes this process holds. While it is served, OpenFile (for
+// reading) and BinaryFile open its name as those bytes, without the file
+// system: the fuzz targets feed the readers so, which then run as the tools
+// run them with no file written and read back for every input. The bytes
+// must outlive their serving. Linux only, as libFuzzer is.
+void ServeFile(const std::wstring& name, std::string_view bytes);
+void StopServingFile();
+
+// The bytes served under `name`, or null when that name is not served.
+const std::string_view* ServedFileBytes(const std::wstring& name);
+
+#endif
+
+}  // namespace trackmap
