@@ -18,8 +18,9 @@ if(WIN32 AND CMAKE_CROSSCOMPILING AND TARGET Wayloom)
     # Tells the Russian run which code pages Wine gave it.
     add_executable(e2e_code_pages frontend/e2e/code_pages.cpp)
     trackmap_warnings(e2e_code_pages)
-    # With Latin names; the runs use one Wine prefix, made by the first.
-    foreach(names latin)
+    # Once with Latin names, once on a Russian system with Cyrillic ones; both
+    # use one Wine prefix, made by whichever runs first.
+    foreach(names latin cyrillic)
       set(test frontend_e2e)
       if(names STREQUAL "cyrillic")
         set(test frontend_e2e_russian)

@@ -24,14 +24,12 @@ declare -A raw_name
 case $names in
   latin)
     prog_in_work="Program Files/Wayloom"; map_in_work="maps/city.mp"; raw_in_work="raw tracks"
-    raw_name=([drive]=drive.plt [commute]=commute.plt [elsewhere]=elsewhere.plt)
-    prefix="city-" ;;
+    raw_name=([drive]=drive.plt [commute]=commute.plt [elsewhere]=elsewhere.plt) ;;
   cyrillic)
     prog_in_work="Мои программы/Поиск дорог"; map_in_work="мои карты/город у реки.mp"
     raw_in_work="сырые треки"
     raw_name=([drive]="поездка за ёлкой.plt" [commute]="на работу.plt"
-              [elsewhere]="в другой области.plt")
-    prefix="гор-" ;;
+              [elsewhere]="в другой области.plt") ;;
   *) fail "names are latin or cyrillic, not $names" ;;
 esac
 
@@ -133,9 +131,9 @@ start_wayloom() {
 
 # Client coordinates of the controls, as the window lays them out.
 click() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep 0.3; }
-type_text() { LC_ALL=C.UTF-8 xdotool type --delay 15 "$1"; }
+type_text() { xdotool type --delay 15 "$1"; }
 clear_field() { xdotool key End; for _ in $(seq "$1"); do xdotool key BackSpace; done; }
-EDIT2="124 37"; EDIT4="153 112"; EDIT8="243 231"; EDIT14="595 379"; SPIN1_UP="637 345"
+EDIT2="124 37"; EDIT4="153 112"; CHECKBOX3="60 231"; EDIT8="243 231"; EDIT14="595 379"; SPIN1_UP="637 345"
 STEP1="166 268"; STEP2="166 424"; STEP3="166 579"; STEP4="492 198"; STEP5="492 412"; STEP6="492 591"
 HELP="560 23"; LABEL2="500 42"; PANEL1="471 38"
 
@@ -182,10 +180,24 @@ expect_file() {  # code page, file, then the expected lines
 points() { tail -n +7 "$1" | grep -c .; }
 
 # --- first start: fill in the map and the raw tracks, run the steps --------
-start_wayloom
-click $EDIT2; type_text "$MAP"
-click $EDIT4; type_text "$RAW"
-click $EDIT8; clear_field 3; type_text "$prefix"   # typing a prefix ticks its box
+if [ "$names" = latin ]; then
+  start_wayloom
+  click $EDIT2; type_text "$MAP"
+  click $EDIT4; type_text "$RAW"
+  prefix="city-"
+  click $EDIT8; clear_field 3; type_text "$prefix"   # typing a prefix ticks its box
+else
+  # Letters that the keyboard lacks xdotool binds to a spare key for the
+  # moment of the key press, and Wine loses some of them: the Cyrillic map
+  # and raw-tracks folder come from the tools.ini of an earlier session, at
+  # the window's default place.
+  crlf "#Top:         210" "#Left:        407" "#Tail:        300" "#Proximity:   15" \
+       "#Map:         $MAP" "#Tracks:      $RAW" | iconv -f UTF-8 -t CP1251 >"$prog/tools.ini"
+  start_wayloom
+  # The prefix field starts as the map's name and "-".
+  prefix="$(basename "$map" .mp)-"
+  click $CHECKBOX3
+fi
 
 click $STEP1; wait_for_batches "step 1"
 expect_file CP866 "$raw/~Gleaner.cmd.bat" \
