@@ -1,5 +1,6 @@
 #include "ansi_text.h"
 
+#include "batch_encoding.h"
 #include "front_error.h"
 #include "trackmap/platform/code_page.h"
 
@@ -25,11 +26,7 @@ std::string WideToAnsi(std::wstring_view text) { return trackmap::WideToUtf8(tex
 
 std::string WideToAnsiForStep(std::wstring_view text)
 {
-#ifdef _WIN32
-    const unsigned ansi = GetACP();
-#else
-    const unsigned ansi = 65001;
-#endif
+    const unsigned ansi = SystemCodePages().ansi;
     if (std::optional<std::string> exact = trackmap::EncodeCodePageExactly(text, ansi))
         return *exact;
     throw StepRefused(L"В пути \"" + std::wstring(text) +

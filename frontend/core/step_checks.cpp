@@ -4,6 +4,7 @@
 
 #include "ansi_text.h"
 #include "front_error.h"
+#include "trackmap/file_kinds.h"
 #include "trackmap/platform/file.h"
 
 namespace wayloom {
@@ -92,7 +93,7 @@ void CheckPiecemillFields(const FormFields& fields)
     // The pieces of an earlier run are deleted as "<folder and name start>*.plt".
     const std::string_view track = NamePart(fields.Edit11);
     const bool matched = StartsWithAsciiNoCase(track, NamePart(fields.Edit12)) &&
-                         track.size() >= 4 && StartsWithAsciiNoCase(track.substr(track.size() - 4), ".plt");
+                         trackmap::HasExtension(AnsiToWide(track), L".plt");
     if (matched && SameFolder(FolderPart(fields.Edit11), FolderPart(fields.Edit12))) {
         throw StepRefused(L"Трек, который будет разделяться, лежит среди кусков, которые шаг №6 удаляет "
                           L"перед разбивкой. Выберите для кусков другой каталог. Шаг №6 не выполнен.");
