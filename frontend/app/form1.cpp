@@ -10,6 +10,7 @@
 
 #include "frontend/core/ansi_text.h"
 #include "frontend/core/front_error.h"
+#include "frontend/core/step_fields.h"
 #include "frontend/core/whole_number.h"
 #include "panel.h"
 
@@ -199,7 +200,10 @@ bool TForm1::Create(int showCommand)
         return false;
     CreateFonts();
     CreateControls();
-    FormCreate();
+    if (!FormCreate()) {
+        DestroyWindow(Form1);
+        return false;
+    }
     ShowWindow(Form1, showCommand);
     UpdateWindow(Form1);
     return true;
@@ -516,18 +520,29 @@ const TForm1::FieldControl* TForm1::FieldControls(size_t& count)
     return controls;
 }
 
-FormFields TForm1::ReadFields() const { return ReadFieldsWith(WideToAnsi); }
-
-// A step refuses text that would reach its batch files as other names.
-FormFields TForm1::StepFields() const { return ReadFieldsWith(WideToAnsiForStep); }
-
-FormFields TForm1::ReadFieldsWith(std::string (*convert)(std::wstring_view)) const
+WindowTexts TForm1::Texts() const
 {
-    FormFields fields;
+    WindowTexts texts;
     size_t count = 0;
     const FieldControl* controls = FieldControls(count);
     for (size_t i = 0; i < count; ++i)
-        fields.*controls[i].field = convert(WindowText(this->*controls[i].control));
+        texts.emplace_back(controls[i].field, WindowText(this->*controls[i].control));
+    return texts;
+}
+
+// A step refuses text that would reach its batch files as other names.
+FormFields TForm1::StepFields(int step) const
+{
+    FormFields fields = ReadFields();
+    ConvertForStep(Texts(), step, fields);
+    return fields;
+}
+
+FormFields TForm1::ReadFields() const
+{
+    FormFields fields;
+    for (const auto& [field, text] : Texts())
+        fields.*field = WideToAnsi(text);
     fields.CheckBox1 = Button_GetCheck(CheckBox1) == BST_CHECKED;
     fields.CheckBox3 = Button_GetCheck(CheckBox3) == BST_CHECKED;
     // A minimised window keeps the place it will come back to.
@@ -566,7 +581,7 @@ void TForm1::ShowFields(const FormFields& fields)
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::FormCreate()
+bool TForm1::FormCreate()
 {
     std::wstring program(MAX_PATH, L'\0');
     for (;;) {
@@ -577,7 +592,14 @@ void TForm1::FormCreate()
         }
         program.resize(program.size() * 2);
     }
-    const std::string rootDir = RootDirOf(WideToAnsi(program));
+    std::string rootDir;
+    try {
+        rootDir = RootDirOf(program, SystemCodePages());
+    } catch (const StepRefused& refusal) {
+        // Nothing the window does could find its files: it reports that and ends.
+        MessageBoxW(nullptr, refusal.Message().c_str(), kMessageCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
     workflow_ = new Workflow(rootDir, shell_);
     FormFields fields;
     fields.Edit10 = FieldText(Edit10);
@@ -589,6 +611,7 @@ void TForm1::FormCreate()
         OpenDialog1.SetInitialFolder(AnsiToWide(rootDir));
     for (const std::string& error : start.errors)
         ShowError(error, nullptr);
+    return true;
 }
 
 void TForm1::FormClose()
@@ -618,12 +641,12 @@ void TForm1::Guarded(Action action)
 void TForm1::OnCommand(int id)
 {
     switch (id) {
-    case kButton3: Guarded([&] { workflow_->Button3Click(StepFields()); }); break;
+    case kButton3: Guarded([&] { workflow_->Button3Click(StepFields(1)); }); break;
     case kButton4: Guarded([&] { workflow_->Button4Click(); }); break;
-    case kButton6: Guarded([&] { workflow_->Button6Click(StepFields()); }); break;
-    case kButton1: Guarded([&] { workflow_->Button1Click(StepFields()); }); break;
-    case kButton7: Guarded([&] { workflow_->Button7Click(StepFields()); }); break;
-    case kButton5: Guarded([&] { workflow_->Button5Click(StepFields()); }); break;
+    case kButton6: Guarded([&] { workflow_->Button6Click(StepFields(3)); }); break;
+    case kButton1: Guarded([&] { workflow_->Button1Click(StepFields(4)); }); break;
+    case kButton7: Guarded([&] { workflow_->Button7Click(StepFields(5)); }); break;
+    case kButton5: Guarded([&] { workflow_->Button5Click(StepFields(6)); }); break;
     case kSpeedButton1: OnMapPicked(); break;
     case kSpeedButton3: FillFromFolderPicker(Edit4); break;
     case kSpeedButton4: FillFromFolderPicker(Edit5); break;

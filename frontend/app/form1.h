@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/core/form_fields.h"
+#include "frontend/core/step_fields.h"
 #include "frontend/core/workflow.h"
 #include "pickers.h"
 
@@ -50,16 +51,16 @@ private:
     void FitCaption(std::wstring& caption, std::wstring& continuation, int width) const;
     void AddSpin(HWND& edit, HWND& spin, int x, int y, int position);
 
-    void FormCreate();
+    bool FormCreate();  // false when the window cannot work at all
     void FormClose();
     struct FieldControl {
         std::string FormFields::*field;
         HWND TForm1::*control;
     };
     static const FieldControl* FieldControls(size_t& count);
+    WindowTexts Texts() const;
     FormFields ReadFields() const;
-    FormFields StepFields() const;
-    FormFields ReadFieldsWith(std::string (*convert)(std::wstring_view)) const;
+    FormFields StepFields(int step) const;
     void ShowFields(const FormFields& fields);
     void ShowError(const std::string& text, HWND owner);
     template <typename Action>

@@ -1,6 +1,5 @@
 #include "ansi_text.h"
 
-#include "batch_encoding.h"
 #include "front_error.h"
 #include "trackmap/platform/code_page.h"
 
@@ -24,14 +23,13 @@ std::string WideToAnsi(std::wstring_view text) { return trackmap::WideToUtf8(tex
 
 #endif
 
-std::string WideToAnsiForStep(std::wstring_view text)
+std::string WideToAnsiForStep(std::wstring_view text, CodePages pages)
 {
-    const unsigned ansi = SystemCodePages().ansi;
-    if (std::optional<std::string> exact = trackmap::EncodeCodePageExactly(text, ansi))
+    if (std::optional<std::string> exact = trackmap::EncodeCodePageExactly(text, pages.ansi))
         return *exact;
     throw StepRefused(L"В пути \"" + std::wstring(text) +
-                      L"\" есть символы, которых нет в кодовой странице Windows (" + std::to_wstring(ansi) +
-                      L"): программа назвала бы другой файл. Шаг не выполнен.");
+                      L"\" есть символы, которых нет в кодовой странице Windows (" +
+                      std::to_wstring(pages.ansi) + L"): программа назвала бы другой файл. Шаг не выполнен.");
 }
 
 }  // namespace wayloom

@@ -5,25 +5,7 @@
 #include "front_error.h"
 #include "trackmap/platform/code_page.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace wayloom {
-
-namespace {
-constexpr unsigned kUtf8CodePage = 65001;
-}  // namespace
-
-CodePages SystemCodePages()
-{
-#ifdef _WIN32
-    // A console opened for a batch file starts in the OEM code page.
-    return {GetACP(), GetOEMCP()};
-#else
-    return {kUtf8CodePage, kUtf8CodePage};
-#endif
-}
 
 std::string BatchEncoder::operator()(std::string_view text) const
 {

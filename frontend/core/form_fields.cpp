@@ -1,11 +1,29 @@
 #include "form_fields.h"
 
+#include <optional>
+
+#include "front_error.h"
+#include "trackmap/platform/code_page.h"
+
 namespace wayloom {
 
 std::string RootDirOf(std::string_view programPath)
 {
     const size_t slash = programPath.rfind('\\');
     return std::string(programPath.substr(0, slash == std::string_view::npos ? 0 : slash)) + "\\";
+}
+
+std::string RootDirOf(std::wstring_view programPath, CodePages pages)
+{
+    const std::optional<std::string> exact = trackmap::EncodeCodePageExactly(programPath, pages.ansi);
+    if (!exact) {
+        const std::wstring folder(programPath.substr(0, programPath.rfind(L'\\') + 1));
+        throw StepRefused(L"В пути к каталогу программы \"" + folder +
+                          L"\" есть символы, которых нет в кодовой странице Windows (" +
+                          std::to_wstring(pages.ansi) +
+                          L"): программа не нашла бы своих файлов. Перенесите программу в другой каталог.");
+    }
+    return RootDirOf(*exact);
 }
 
 void SetDefaultPaths(FormFields& fields, const std::string& rootDir)

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "code_pages.h"
+
 namespace wayloom {
 
 // The texts and ticks of the window's fields, 8-bit text in the ANSI code
@@ -34,6 +36,10 @@ constexpr int kSpinMax = 999;
 
 // The program's folder followed by "\", from the program file's full name.
 std::string RootDirOf(std::string_view programPath);
+// The same from the name the system gives, in the ANSI code page of `pages`.
+// A folder that code page cannot name exactly throws StepRefused: a
+// look-alike name would lead to another folder, or to none.
+std::string RootDirOf(std::wstring_view programPath, CodePages pages);
 
 // Sets the path fields to their places under the program's folder.
 void SetDefaultPaths(FormFields& fields, const std::string& rootDir);

@@ -3,7 +3,10 @@
 #include <string_view>
 
 #include "ansi_text.h"
+#include "del_matches.h"
 #include "front_error.h"
+#include "name_case.h"
+#include "text_file.h"
 #include "trackmap/file_kinds.h"
 #include "trackmap/platform/file.h"
 
@@ -37,11 +40,14 @@ bool SameFolder(const std::string& first, const std::string& second)
            trackmap::IsSameFile(AnsiToWide(first), AnsiToWide(second));
 }
 
-// The folder part of a name with its separator, "." for a bare name.
+// A bare name lies in the current folder.
+std::string FolderOrCurrent(const std::string& folder) { return folder.empty() ? "." : folder; }
+
+// The folder part of a name with its separator, empty for a bare name.
 std::string FolderPart(std::string_view name)
 {
     const size_t separator = name.find_last_of("\\/:");
-    return separator == std::string_view::npos ? "." : std::string(name.substr(0, separator + 1));
+    return separator == std::string_view::npos ? "" : std::string(name.substr(0, separator + 1));
 }
 
 std::string_view NamePart(std::string_view name)
@@ -50,13 +56,16 @@ std::string_view NamePart(std::string_view name)
     return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
-bool StartsWithAsciiNoCase(std::string_view text, std::string_view start)
+// What the piece writer names a piece: the name start, at least three
+// digits, ".plt".
+bool IsPieceName(std::wstring_view name, std::wstring_view start)
 {
-    if (text.size() < start.size())
+    constexpr std::wstring_view kExtension = L".plt";
+    if (!StartsWithIgnoringCase(name, start) || name.size() < start.size() + 3 + kExtension.size() ||
+        !EqualIgnoringCase(name.substr(name.size() - kExtension.size()), kExtension))
         return false;
-    for (size_t i = 0; i < start.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(text[i]) != lower(start[i]))
+    for (wchar_t c : name.substr(start.size(), name.size() - start.size() - kExtension.size())) {
+        if (c < L'0' || c > L'9')
             return false;
     }
     return true;
@@ -84,19 +93,36 @@ void CheckSpliceworkFields(const FormFields& fields)
     if (NamesNoSingleFile(fields.Edit13))
         throw StepRefused(L"Объединенный трек не указан или указан не одним файлом, а каталогом или "
                           L"шаблоном имени. Шаг №3 не выполнен.");
+    // Without a trailing separator only the disk tells a folder: "del" on
+    // it deletes every file in it.
+    if (FolderExists(fields.Edit13))
+        throw StepRefused(L"Объединенный трек \"" + AnsiToWide(fields.Edit13) +
+                          L"\" — это существующий каталог: шаг №3 удалил бы все файлы в нем. "
+                          L"Шаг №3 не выполнен.");
 }
 
 void CheckPiecemillFields(const FormFields& fields)
 {
     if (fields.Edit12.empty())
         throw StepRefused(L"Не указан каталог, куда будут складываться куски. Шаг №6 не выполнен.");
+    if (fields.Edit12.find_first_of("*?<>") != std::string::npos)
+        throw StepRefused(L"Каталог для кусков указан шаблоном имени: шаг №6 удалил бы по нему и "
+                          L"другие файлы. Шаг №6 не выполнен.");
     // The pieces of an earlier run are deleted as "<folder and name start>*.plt".
-    const std::string_view track = NamePart(fields.Edit11);
-    const bool matched = StartsWithAsciiNoCase(track, NamePart(fields.Edit12)) &&
-                         trackmap::HasExtension(AnsiToWide(track), L".plt");
-    if (matched && SameFolder(FolderPart(fields.Edit11), FolderPart(fields.Edit12))) {
+    const std::string folder = FolderPart(fields.Edit12);
+    const std::wstring start = AnsiToWide(NamePart(fields.Edit12));
+    const std::wstring track = AnsiToWide(NamePart(fields.Edit11));
+    const bool matched = StartsWithIgnoringCase(track, start) && trackmap::HasExtension(track, L".plt");
+    if (matched && SameFolder(FolderOrCurrent(FolderPart(fields.Edit11)), FolderOrCurrent(folder))) {
         throw StepRefused(L"Трек, который будет разделяться, лежит среди кусков, которые шаг №6 удаляет "
                           L"перед разбивкой. Выберите для кусков другой каталог. Шаг №6 не выполнен.");
+    }
+    for (const std::wstring& name : FilesDelMatches(AnsiToWide(folder), start, L".plt")) {
+        if (!IsPieceName(name, start)) {
+            throw StepRefused(L"Шаг №6 перед разбивкой удаляет куски прошлой разбивки, а файл \"" + name +
+                              L"\" в каталоге для кусков — не такой кусок, и он был бы удален. "
+                              L"Выберите для кусков другой каталог. Шаг №6 не выполнен.");
+        }
     }
 }
 

@@ -92,6 +92,17 @@ bool FileExists(const std::string& name)
 #endif
 }
 
+bool FolderExists(const std::string& name)
+{
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(AnsiToWide(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
 std::string ReadTextFile(const std::string& name)
 {
     trackmap::FilePtr file = OpenOrThrow(name, "rb", false);

@@ -12,6 +12,7 @@ namespace wayloom {
 // FrontError with the run-time's text for it.
 
 bool FileExists(const std::string& name);
+bool FolderExists(const std::string& name);
 
 std::string ReadTextFile(const std::string& name);
 

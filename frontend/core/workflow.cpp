@@ -132,10 +132,10 @@ void Workflow::Button4Click()
 
 void Workflow::Button6Click(const FormFields& fields)
 {
+    EnterRootDir();
     CheckSpliceworkFields(fields);
     const std::string firstLine = SpliceworkFirstLine(fields, encode_);
     const std::vector<TemplateRule> rules = SpliceworkRules(fields, RootDir_, encode_);
-    EnterRootDir();
     CopyTemplate(kSpliceworkTemplate, kSpliceworkRunFile, firstLine, rules);
     ShellOpen(kSpliceworkRunFile);
 }
