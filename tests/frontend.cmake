@@ -1,5 +1,10 @@
-# The front-end's window-less part, natively and under Wine.
+# The front-end's window-less part, natively and under Wine, where it runs as
+# on a Russian system (ANSI code page 1251) so that Cyrillic names reach the
+# fields as they do there.
 trackmap_add_test_group(frontend_tests frontend wayloom_core)
+if(WIN32 AND CMAKE_CROSSCOMPILING AND TARGET frontend_tests)
+  set_tests_properties(frontend_tests PROPERTIES ENVIRONMENT LC_ALL=ru_RU.UTF-8)
+endif()
 
 # The whole workflow as a user clicks through it: only for the Windows build,
 # since it runs the Windows programs under Wine in a virtual display, and only

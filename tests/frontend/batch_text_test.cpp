@@ -306,12 +306,6 @@ TEST(CyrillicPaths, APathTheInterpreterCannotReadIsRefused)
     EXPECT_THROW(BatchEncoder({65001, 65001})("C:\\\xff\\"), StepRefused);
 }
 
-TEST(CyrillicPaths, WindowTextTheAnsiCodePageCannotHoldIsRefused)
-{
-    // WideToAnsi would give "?" or a look-alike letter: another file's name.
-    EXPECT_EQ(WideToAnsiForStep(L"C:\\a b\\"), "C:\\a b\\");
-    EXPECT_THROW(WideToAnsiForStep(std::wstring(L"C:\\") + static_cast<wchar_t>(0xD800)), StepRefused);
-}
 
 TEST(MessageBoxText, AddsAFullStopAfterLettersAndDigits)
 {

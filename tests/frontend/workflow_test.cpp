@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "frontend/core/ansi_text.h"
 #include "frontend/core/batch_text.h"
@@ -8,6 +11,7 @@
 #include "frontend/core/tools_ini.h"
 #include "frontend/core/workflow.h"
 #include "support/test_paths.h"
+#include "trackmap/text/utf8.h"
 
 namespace wayloom {
 namespace {
@@ -40,10 +44,42 @@ protected:
     void TearDown() override { std::filesystem::current_path(saved_); }
 
     std::wstring File(const std::string& name) const { return dir_ + L"/" + AnsiToWide(name); }
+    // Names with Cyrillic letters reach the fields in the system's ANSI code
+    // page, 1251 on a Russian system: the Windows run needs one.
+    static std::string Ansi(const std::wstring& text) { return WideToAnsiForStep(text); }
+    void MakeFolder(const std::wstring& name) const { std::filesystem::create_directories(Native(name)); }
+    void WriteWide(const std::wstring& name, const std::string& bytes) const
+    {
+        MakeFolder(name.substr(0, name.rfind(L'/')));
+        WriteFileBytes(dir_ + L"/" + name, bytes);
+    }
+    // Every file under the program's folder with its bytes.
+    using Files = std::map<std::filesystem::path, std::string>;
+    Files Snapshot() const
+    {
+        Files files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Native(L""))) {
+            if (entry.is_regular_file()) {
+                std::ifstream file(entry.path(), std::ios::binary);
+                files[entry.path()] = std::string(std::istreambuf_iterator<char>(file), {});
+            }
+        }
+        return files;
+    }
     std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
     void Write(const std::string& name, const std::string& bytes) const
     {
         WriteFileBytes(File(name), bytes);
+    }
+
+    // A path the file system takes whatever the locale.
+    std::filesystem::path Native(const std::wstring& name) const
+    {
+#ifdef _WIN32
+        return std::filesystem::path(dir_ + L"/" + name);
+#else
+        return std::filesystem::path(trackmap::WideToUtf8(dir_ + L"/" + name));
+#endif
     }
 
     std::wstring dir_;
@@ -281,37 +317,84 @@ TEST_F(WorkflowTest, AStepThatWouldDeleteOrOverwriteFilesElsewhereWritesAndStart
     // folder: an empty folder field would make their "del" lines and the
     // template's copies work there; step 3 would delete a whole folder.
     // Folders that coincide would have the raw tracks cleared, the program's
-    // trimmer deleted at closing, or the track to split deleted as a piece.
+    // trimmer deleted at closing, or the track to split deleted as a piece;
+    // a piece folder holding other .plt files would lose them to step 6.
     Write("Gleaner.cmd", "@set root\r\n");
     Write("Splicework.cmd", "@set root\r\n");
-    const std::wstring raw = dir_ + L"/raw";
-    std::filesystem::create_directories(raw);
-    const std::string rawDir = WideToAnsi(raw) + "/";
+    for (const wchar_t* name :
+         {L"raw/\u043f\u043e\u0435\u0437\u0434\u043a\u0430.plt",  // raw/поездка.plt
+          L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a1.plt",  // куски/трек1.plt
+          L"odd/x.pltx", L"mixed/part001.plt", L"mixed/PART.PLT", L"Result/result.plt",
+          L"\u0418\u0442\u043e\u0433/a.plt"})  // Итог/a.plt
+        WriteWide(name, "a user's file\r\n");
+    const std::string rawDir = root_ + "raw/";
+    const std::string pieces = root_ + Ansi(L"\u043a\u0443\u0441\u043a\u0438/");  // куски/
+    const std::wstring root = AnsiToWide(root_);
+    const std::wstring notPiece = L"\" \u0432 \u043a\u0430\u0442\u0430\u043b\u043e\u0433\u0435 "
+                                  L"\u0434\u043b\u044f \u043a\u0443\u0441\u043a\u043e\u0432 \u2014 "
+                                  L"\u043d\u0435 \u0442\u0430\u043a\u043e\u0439 \u043a\u0443\u0441\u043e\u043a";
+    const std::wstring amongPieces = L"\u043b\u0435\u0436\u0438\u0442 \u0441\u0440\u0435\u0434\u0438 "
+                                     L"\u043a\u0443\u0441\u043a\u043e\u0432";  // лежит среди кусков
+    const std::wstring joinedNotOne = L"\u043d\u0435 \u043e\u0434\u043d\u0438\u043c "
+                                      L"\u0444\u0430\u0439\u043b\u043e\u043c";  // не одним файлом
+    const std::wstring isFolder = L"\" \u2014 \u044d\u0442\u043e \u0441\u0443\u0449\u0435\u0441\u0442"
+                                  L"\u0432\u0443\u044e\u0449\u0438\u0439 \u043a\u0430\u0442\u0430\u043b"
+                                  L"\u043e\u0433";  // " — это существующий каталог
+    const std::wstring clearsRaw = L"\u043e\u0447\u0438\u0441\u0442\u043a\u0430 \u0443\u0434\u0430"
+                                   L"\u043b\u0438\u043b\u0430 \u0431\u044b \u043d\u0435\u043e\u0431"
+                                   L"\u0440\u0430\u0431\u043e\u0442\u0430\u043d\u043d\u044b\u0435";
     struct Case {
         void (Workflow::*step)(const FormFields&);
         std::vector<std::pair<std::string FormFields::*, std::string>> texts;
-        const wchar_t* reason;
+        std::wstring reason;
     } cases[] = {
-        {&Workflow::Button3Click, {{&FormFields::Edit5, ""}}, L"\u0428\u0430\u0433 \u21161"},
-        {&Workflow::Button3Click, {{&FormFields::Edit5, rawDir}}, L"\u043d\u044b\u0435 \u0442\u0440\u0435\u043a\u0438"},
-        {&Workflow::Button3Click, {{&FormFields::Edit5, "."}}, L"\u21161"},
+        {&Workflow::Button3Click, {{&FormFields::Edit5, ""}},
+         L"\u041d\u0435 \u0443\u043a\u0430\u0437\u0430\u043d \u043a\u0430\u0442\u0430\u043b\u043e\u0433, "
+         L"\u043a\u0443\u0434\u0430 \u0441\u043a\u043b\u0430\u0434\u044b\u0432\u0430\u044e\u0442\u0441\u044f"},
+        {&Workflow::Button3Click, {{&FormFields::Edit5, rawDir}}, clearsRaw},
+        {&Workflow::Button3Click, {{&FormFields::Edit5, "."}}, clearsRaw},
         {&Workflow::Button3Click, {{&FormFields::Edit4, root_}}, L"Edgeclip.exe"},
-        {&Workflow::Button6Click, {{&FormFields::Edit13, ""}}, L"\u0428\u0430\u0433 \u21163"},
-        {&Workflow::Button6Click, {{&FormFields::Edit13, "C:\\W\\Result\\"}}, L"\u21163"},
-        {&Workflow::Button6Click, {{&FormFields::Edit13, "C:\\W\\*.plt"}}, L"\u21163"},
-        {&Workflow::Button5Click, {{&FormFields::Edit12, ""}}, L"\u0428\u0430\u0433 \u21166"},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, ""}}, joinedNotOne},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, "C:\\W\\Result\\"}}, joinedNotOne},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, "C:\\W\\*.plt"}}, joinedNotOne},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, root_ + "Result"}}, root + L"Result" + isFolder},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, "Result"}}, L"\"Result" + isFolder},
+        {&Workflow::Button6Click, {{&FormFields::Edit13, root_ + Ansi(L"\u0418\u0442\u043e\u0433")}},
+         L"\u0418\u0442\u043e\u0433" + isFolder},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, ""}},
+         L"\u041d\u0435 \u0443\u043a\u0430\u0437\u0430\u043d \u043a\u0430\u0442\u0430\u043b\u043e\u0433, "
+         L"\u043a\u0443\u0434\u0430 \u0431\u0443\u0434\u0443\u0442"},
         {&Workflow::Button5Click, {{&FormFields::Edit12, rawDir}, {&FormFields::Edit11, rawDir + "x.plt"}},
-         L"\u21166"},
+         amongPieces},
         {&Workflow::Button5Click,
-         {{&FormFields::Edit12, rawDir + "piece"}, {&FormFields::Edit11, rawDir + "PIECE7.PLT"}}, L"\u21166"},
+         {{&FormFields::Edit12, rawDir + "piece"}, {&FormFields::Edit11, rawDir + "PIECE7.PLT"}}, amongPieces},
         {&Workflow::Button5Click, {{&FormFields::Edit12, "piece"}, {&FormFields::Edit11, "piece.plt"}},
-         L"\u21166"},
+         amongPieces},
+        // Pieces "Трек" and the track "трек1.plt", which exists; "ЁЛКА" and
+        // "ёлка.plt", which does not: del ignores the case of every letter.
+        {&Workflow::Button5Click,
+         {{&FormFields::Edit12, pieces + Ansi(L"\u0422\u0440\u0435\u043a")},
+          {&FormFields::Edit11, pieces + Ansi(L"\u0442\u0440\u0435\u043a1.plt")}},
+         amongPieces},
+        {&Workflow::Button5Click,
+         {{&FormFields::Edit12, pieces + Ansi(L"\u0401\u041b\u041a\u0410")},
+          {&FormFields::Edit11, pieces + Ansi(L"\u0451\u043b\u043a\u0430.plt")}},
+         amongPieces},
+        // The raw-tracks folder, or any holding a .plt that is no piece.
+        {&Workflow::Button5Click, {{&FormFields::Edit12, rawDir}},
+         L"\"\u043f\u043e\u0435\u0437\u0434\u043a\u0430.plt" + notPiece},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, pieces}}, L"\"\u0442\u0440\u0435\u043a1.plt" + notPiece},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, root_ + "odd/"}}, L"\"x.pltx" + notPiece},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, root_ + "mixed/part"}}, L"\"PART.PLT" + notPiece},
+        {&Workflow::Button5Click, {{&FormFields::Edit12, root_ + "*"}},
+         L"\u0443\u043a\u0430\u0437\u0430\u043d \u0448\u0430\u0431\u043b\u043e\u043d\u043e\u043c"},
     };
     Workflow workflow(root_, shell_);
     FormFields fields;
     workflow.FormCreate(fields);
     fields.Edit4 = rawDir;
     fields.CheckBox1 = true;
+    const Files before = Snapshot();
     for (const auto& c : cases) {
         FormFields refused = fields;
         for (const auto& [field, text] : c.texts)
@@ -322,13 +405,33 @@ TEST_F(WorkflowTest, AStepThatWouldDeleteOrOverwriteFilesElsewhereWritesAndStart
         } catch (const StepRefused& refusal) {
             EXPECT_NE(refusal.Message().find(c.reason), std::wstring::npos) << c.texts[0].second;
         }
+        EXPECT_EQ(Snapshot(), before) << c.texts[0].second;
     }
-    for (const char* file : {"Gleaner_run.cmd", "~Gleaner.cmd.bat", "Splicework_run.cmd", "~Piecemill.bat"})
-        EXPECT_FALSE(FileExists(File(file))) << file;
-    EXPECT_FALSE(FileExists(raw + L"/~Gleaner.cmd.bat"));
     EXPECT_TRUE(shell_.opened.empty());
     workflow.FormClose(fields);
     EXPECT_EQ(Read("~clear.bat"), FinalClearLines());
+}
+
+TEST_F(WorkflowTest, Step6TakesAFolderOfEarlierPiecesOnly)
+{
+    // Whatever case the pieces' names come in, and beside folders, which
+    // del leaves alone.
+    for (const wchar_t* name : {L"ResultTracks/000.plt", L"ResultTracks/001.plt", L"ResultTracks/1000.plt",
+                                L"\u043a\u0443\u0441\u043a\u0438/\u0422\u0420\u0415\u041a000.plt",
+                                L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a001.PLT",
+                                L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a.txt"})
+        WriteWide(name, "an earlier piece\r\n");
+    MakeFolder(L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a.plt");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    for (const std::string& pieces :
+         {root_ + "ResultTracks\\", root_ + Ansi(L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a")}) {
+        fields.Edit12 = pieces;
+        workflow.Button5Click(fields);
+        EXPECT_EQ(Read("~Piecemill.bat"), PiecemillBatchText(fields)) << pieces;
+    }
+    EXPECT_EQ(shell_.opened, (std::vector<std::string>{"~Piecemill.bat in prog", "~Piecemill.bat in prog"}));
 }
 
 TEST_F(WorkflowTest, FoldersThatOnlyLookAlikeDoNotStopAStep)
