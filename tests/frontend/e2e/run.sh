@@ -134,7 +134,7 @@ click() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep
 type_text() { xdotool type --delay 15 "$1"; }
 clear_field() { xdotool key End; for _ in $(seq "$1"); do xdotool key BackSpace; done; }
 EDIT2="124 37"; EDIT4="153 112"; CHECKBOX3="60 231"; EDIT8="243 231"; EDIT14="595 379"; SPIN1_UP="637 345"
-STEP1="166 268"; STEP2="166 424"; STEP3="166 579"; STEP4="492 198"; STEP5="492 412"; STEP6="492 591"
+EDIT12="480 554"; STEP1="166 268"; STEP2="166 424"; STEP3="166 579"; STEP4="492 198"; STEP5="492 412"; STEP6="492 591"
 HELP="560 23"; LABEL2="500 42"; PANEL1="471 38"
 
 # A step's batch runs in a console of its own; the step is done when no
@@ -277,10 +277,13 @@ expect_file CP866 "$prog/~Gapscout.bat" \
   "Gapscout.exe --proximity=15 --tail=300 \"$MAP\" \"${R}Result\\result_trim.plt\" \"${R}Result\\result_frag.plt\""
 [ -s "$prog/Result/result_frag.plt" ] || fail "no fragment track"
 
+# A piece of an earlier, longer run goes with the others.
+printf 'stale piece\r\n' >"$prog/ResultTracks/002.plt"
 click $STEP6; wait_for_batches "step 6"
-expect_file CP866 "$prog/~Piecemill.bat" \
-  "del \"${R}ResultTracks\\*.plt\"" \
-  "Piecemill.exe \"${R}Result\\result_frag.plt\" \"${R}ResultTracks\\\\\""
+piecemill_lines=(
+  "del \"${R}ResultTracks\\*.plt\""
+  "Piecemill.exe \"${R}Result\\result_frag.plt\" \"${R}ResultTracks\\\\\"")
+expect_file CP866 "$prog/~Piecemill.bat" "${piecemill_lines[@]}"
 pieces=$(cd "$prog/ResultTracks" && ls | tr '\n' ' ')
 [ "$pieces" = "000.plt 001.plt " ] || fail "pieces: $pieces"
 # Each piece is one of the two roads the map lacks (the drive leaves the
@@ -294,6 +297,27 @@ check_piece() {  # file, detour latitude, first and last longitude
 }
 check_piece "$prog/ResultTracks/000.plt" 55.735 37.53 37.54
 check_piece "$prog/ResultTracks/001.plt" 55.725 37.57 37.58
+
+# The raw-tracks folder as piece folder: step 6 would delete the raw tracks,
+# so it is refused with a message box and writes and starts nothing. The
+# folder's name goes from its field to the piece field through the
+# clipboard, since xdotool cannot type Cyrillic letters into Wine.
+click $EDIT4; xdotool key Home shift+End ctrl+c
+click $EDIT12; xdotool key Home shift+End ctrl+v
+click $STEP6
+timeout 20 xdotool search --sync --name '^Wayloom$' >/dev/null ||
+  fail "step 6 with the raw tracks as pieces showed no message"
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/step6-refused.png"
+xdotool key Return
+sleep 0.5
+wait_for_batches "the refused step 6"
+for track in "${!raw_name[@]}"; do
+  cmp -s "$here/data/raw tracks/$track.plt" "$raw/${raw_name[$track]}" ||
+    fail "step 6 changed the raw track ${raw_name[$track]}"
+done
+[ ! -e "$raw/000.plt" ] || fail "step 6 wrote pieces among the raw tracks"
+expect_file CP866 "$prog/~Piecemill.bat" "${piecemill_lines[@]}"
 
 # --- change the settings, move the window, close with Esc -----------------
 click $SPIN1_UP; click $SPIN1_UP                    # proximity 15 -> 17
