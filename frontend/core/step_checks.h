@@ -14,11 +14,14 @@ namespace wayloom {
 // whose trimmer the clean-up at closing would delete.
 void CheckGleanerFields(const FormFields& fields);
 
-// Step 3: the joined track, which the run file deletes first, is one file.
+// Step 3: the joined track, which the run file deletes first, is one file,
+// and not a folder on disk.
 void CheckSpliceworkFields(const FormFields& fields);
 
 // Step 6: a piece folder is needed, since "del *.plt" would run in the
-// program's folder, and the track to split is not among the pieces deleted.
+// program's folder; the delete line takes pieces of an earlier run only:
+// neither the track to split nor any other .plt file on disk that it
+// matches, as the command interpreter matches, case-blind.
 void CheckPiecemillFields(const FormFields& fields);
 
 }  // namespace wayloom
