@@ -374,4 +374,23 @@ wait "$wayloom_pid" || true
 wait_for_batches "the second clean-up"
 # Closing without a change writes back exactly what the start read.
 expect_file CP1251 "$prog/tools.ini" "${ini_lines[@]}"
+# A program folder that the ANSI code page cannot name: a look-alike name
+# would lead to another folder, so the start says so and ends, writing
+# nothing.
+if [ "$names" = cyrillic ]; then
+  foreign="$work/Café журнал/Wayloom"  # no é in code page 1251
+  cmake --install "$build" --prefix "$foreign" >/dev/null
+  (cd "$foreign" && exec "${wine_locale[@]}" wine "$foreign/Wayloom.exe") >>"$work/wayloom.log" 2>&1 &
+  wayloom_pid=$!
+  timeout 60 xdotool search --sync --name '^Wayloom$' >/dev/null ||
+    fail "a program folder outside code page 1251 showed no message"
+  sleep 0.5
+  import -window root "$work/foreign-folder.png"
+  xdotool key Return
+  for _ in $(seq 60); do kill -0 "$wayloom_pid" 2>/dev/null || break; sleep 0.5; done
+  ! kill -0 "$wayloom_pid" 2>/dev/null || fail "the window went on without its folder"
+  for made in "~clear.bat" "tools.ini"; do
+    [ ! -e "$foreign/$made" ] || fail "a start that cannot name its folder wrote $made"
+  done
+fi
 echo "PASS: screenshots in $work/wayloom.png and $work/wayloom-help.png"
