@@ -39,11 +39,13 @@ void ReportUnknownFile(const std::wstring& fileName)
 // A writer whose file could not be made loses everything sent to it: say so,
 // since the run otherwise looks like a success.
 template <typename Writer>
-std::unique_ptr<Writer> Checked(std::unique_ptr<Writer> writer, const std::wstring& fileName, bool& createFailed)
+std::unique_ptr<Writer> Checked(std::unique_ptr<Writer> writer, const std::wstring& fileName, OutputState& state)
 {
-    createFailed = !writer->IsOpen();
-    if (createFailed)
+    state = writer->state();
+    if (state == OutputState::NotCreated)
         WideOut() << L"Cannot create file " << fileName << L"\n";
+    else if (state == OutputState::Unreadable)
+        WideOut() << L"Cannot append to " << fileName << L": it cannot be read\n";
     return writer;
 }
 
@@ -101,24 +103,24 @@ bool ReadMapFile(const std::wstring& fileName, IMapAcceptor& map)
     }
 }
 
-std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour, bool* createFailed)
+std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour, OutputState* state)
 {
-    bool failed = false;
+    OutputState made = OutputState::UnknownKind;
     std::unique_ptr<ITrackAcceptor> writer;
     switch (FileKindOf(fileName)) {
     case FileKind::Mp:
-        writer = Checked(std::make_unique<MPWriter>(fileName), fileName, failed);
+        writer = Checked(std::make_unique<MPWriter>(fileName), fileName, made);
         break;
     case FileKind::Plt:
-        writer = Checked(std::make_unique<PLTWriter>(fileName, trackColour), fileName, failed);
+        writer = Checked(std::make_unique<PLTWriter>(fileName, trackColour), fileName, made);
         break;
     default:
         ReportUnknownTrackFile(fileName);
         writer = std::make_unique<AcceptorStub>();
         break;
     }
-    if (createFailed)
-        *createFailed = failed;
+    if (state)
+        *state = made;
     return writer;
 }
 
@@ -153,7 +155,7 @@ OutputWriters CreateOutputWriters(const std::wstring& fileName, int trackColour,
     OutputWriters out;
     switch (FileKindOf(fileName)) {
     case FileKind::Mp: {
-        auto writer = Checked(std::make_unique<MPWriter>(fileName, append), fileName, out.createFailed_);
+        auto writer = Checked(std::make_unique<MPWriter>(fileName, append), fileName, out.state_);
         out.points_ = writer.get();
         out.tracks_ = writer.get();
         out.trackWriter_ = std::move(writer);
@@ -161,11 +163,11 @@ OutputWriters CreateOutputWriters(const std::wstring& fileName, int trackColour,
     }
     case FileKind::Plt:
         out.trackWriter_ = Checked(std::make_unique<PLTWriter>(fileName, trackColour, append), fileName,
-                                   out.createFailed_);
+                                   out.state_);
         out.tracks_ = out.trackWriter_.get();
         break;
     case FileKind::Wpt:
-        out.waypointWriter_ = Checked(std::make_unique<WPTWriter>(fileName, append), fileName, out.createFailed_);
+        out.waypointWriter_ = Checked(std::make_unique<WPTWriter>(fileName, append), fileName, out.state_);
         out.points_ = out.waypointWriter_.get();
         break;
     default:

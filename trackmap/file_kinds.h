@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "acceptors.h"
+#include "output_file.h"
 #include "wpt_writer.h"
 
 namespace trackmap {
@@ -33,9 +34,9 @@ bool ReadMapFile(const std::wstring& fileName, IMapAcceptor& map);
 // The writer of the name's kind, `trackColour` going into a .plt header. An
 // unknown kind is reported and gets a writer that discards everything. A
 // file that cannot be created is reported too; its writer accepts every call
-// and writes nothing, and `createFailed`, when given, is set.
+// and writes nothing. `state`, when given, tells which of these came about.
 std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour,
-                                                  bool* createFailed = nullptr);
+                                                  OutputState* state = nullptr);
 
 // Reads tracks and waypoints from any kind that holds either: .plt, .gdb
 // and .mps tracks, .wpt waypoints, .mp polylines as tracks and point objects
@@ -51,8 +52,7 @@ class OutputWriters {
 public:
     ITrackAcceptor* tracks() const { return tracks_; }
     IPointAcceptor* points() const { return points_; }
-    // A writer was made but its file could be neither created nor opened.
-    bool createFailed() const { return createFailed_; }
+    OutputState state() const { return state_; }
 
 private:
     friend OutputWriters CreateOutputWriters(const std::wstring&, int, bool);
@@ -61,14 +61,15 @@ private:
     std::unique_ptr<WPTWriter> waypointWriter_;  // has no virtual destructor
     ITrackAcceptor* tracks_ = nullptr;
     IPointAcceptor* points_ = nullptr;
-    bool createFailed_ = false;
+    OutputState state_ = OutputState::UnknownKind;
 };
 
 // The writers of the name's kind: .mp both outputs, .plt tracks only, .wpt
 // waypoints only. With `append` an existing file keeps its content and the
 // new tracks and waypoints follow it. Any other name is reported as an
 // unknown file type and gets no output at all; a file that cannot be created
-// is reported as by CreateTrackWriter.
+// is reported as by CreateTrackWriter, and so is an existing file to be
+// appended to that cannot be read, which is left as it is.
 OutputWriters CreateOutputWriters(const std::wstring& fileName, int trackColour, bool append);
 
 }  // namespace trackmap

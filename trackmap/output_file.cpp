@@ -6,24 +6,14 @@ namespace trackmap {
 
 namespace {
 
-// What the end of an existing file means for the lines appended to it.
-enum class FileEnd {
-    // Holds nothing: no header for the appended lines to follow, so they
-    // start a new file (else its first lines would be read as the header).
-    Empty,
-    AfterALineEnd,
-    // The last line has no line end: it and the first appended one would run
-    // together, spoiling both.
-    InsideALine,
-};
+bool IsEmpty(std::FILE* file) { return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == 0; }
 
-FileEnd EndOf(std::FILE* file)
+bool EndsInsideALine(std::FILE* file)
 {
-    if (std::fgetc(file) == EOF)
-        return FileEnd::Empty;
     if (std::fseek(file, -1, SEEK_END) != 0)
-        return FileEnd::AfterALineEnd;  // too large to look at from here
-    return std::fgetc(file) == '\n' ? FileEnd::AfterALineEnd : FileEnd::InsideALine;
+        return false;  // too large to look at from here
+    const int last = std::fgetc(file);
+    return last != EOF && last != '\n';
 }
 
 bool anOutputFileFailed = false;
@@ -40,26 +30,42 @@ void OutputFile::Open(const std::wstring& name, bool append, bool& appending)
 {
     name_ = name;
     appending = false;
-    // Only a file that can be both read and written is appended to.
-    if (FilePtr existing = append ? OpenFile(name, "r+b") : nullptr) {
-        const FileEnd end = EndOf(existing.get());
-        existing.reset();
-        if (end != FileEnd::Empty) {
-            file_ = OpenFile(name, "ab");
-            if (file_) {
-                appending = true;
-                if (end == FileEnd::InsideALine)
-                    Write("\r\n");
-            }
-            return;
-        }
+    if (append)
+        appending = OpenToAppend();
+    else
+        file_ = OpenFile(name, "wb");
+    if (state_ != OutputState::Unreadable)
+        state_ = file_ ? OutputState::Open : OutputState::NotCreated;
+}
+
+bool OutputFile::OpenToAppend()
+{
+    // Opened for appending even when it turns out to be written as new: a
+    // file that exists is never emptied here, whatever the checks find.
+    file_ = OpenFile(name_, "ab");
+    // An empty file has no header for the lines to follow: it is written as
+    // a new one (else its first lines would be read as the header).
+    if (!file_ || IsEmpty(file_.get()))
+        return false;
+    FilePtr reading = OpenFile(name_, "rb");
+    if (!reading) {
+        file_.reset();
+        state_ = OutputState::Unreadable;
+        return false;
     }
-    file_ = OpenFile(name, "wb");
+    lineEndDue_ = EndsInsideALine(reading.get());
+    return true;
 }
 
 void OutputFile::Write(std::string_view bytes)
 {
-    if (file_ && !WriteBytes(file_.get(), bytes))
+    if (!file_ || bytes.empty())
+        return;
+    if (lineEndDue_) {
+        lineEndDue_ = false;
+        Write("\r\n");
+    }
+    if (!WriteBytes(file_.get(), bytes))
         Failed();
 }
 

@@ -20,9 +20,10 @@ public:
     void BeginTrack(int type, const char* label, double speed) override;
     void AddPoint(const Point& point, double time) override;
 
-    // False when the file could be neither created nor opened: every call is
-    // then accepted and nothing is written.
+    // False when the file could not be opened or is left alone (see
+    // OutputFile): every call is then accepted and nothing is written.
     bool IsOpen() const { return file.IsOpen(); }
+    OutputState state() const { return file.state(); }
 
 private:
     void Flush();

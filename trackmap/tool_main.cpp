@@ -8,6 +8,24 @@
 
 namespace trackmap {
 
+bool RunOutcome::Input(bool readWhole)
+{
+    if (!readWhole)
+        Fail();
+    return readWhole;
+}
+
+bool RunOutcome::Output(OutputState state)
+{
+    if (state != OutputState::Open)
+        Fail();
+    return state == OutputState::Open || state == OutputState::NotCreated;
+}
+
+// Also a write that failed after the output was made: each file says so as
+// it fails, and this is the one place its run learns of it.
+int RunOutcome::ExitCode() const { return failed_ || AnOutputFileFailed() ? kExitFailure : 0; }
+
 int RunToolMain(int (*body)(int argc, wchar_t** argv), int argc, wchar_t** argv)
 {
     try {

@@ -19,9 +19,10 @@ public:
     // on from the last (see OutputFile).
     explicit WPTWriter(const std::wstring& fileName, bool append = false);
 
-    // False when the file could not be created: every waypoint is then
-    // accepted and nothing is written.
+    // False when the file could not be opened or is left alone (see
+    // OutputFile): every waypoint is then accepted and nothing is written.
     bool IsOpen() const { return file.IsOpen(); }
+    OutputState state() const { return file.state(); }
 
     // The type is not written: the format has no place for it.
     void AddWaypoint(const Point& point, const char* label, int type) override;

@@ -25,13 +25,43 @@ TEST(PieceName, NumbersHaveAtLeastThreeDigits)
         EXPECT_EQ(PieceName(c.base, c.number), c.name) << WideToUtf8(c.name);
 }
 
+// Every spelling of a piece number at the end of the source's name is
+// tried, wherever the base name ends among its digits.
+TEST(SourceIsAPiece, FindsTheSourceAmongThePiecesItsNameCouldBe)
+{
+    const std::wstring dir = test::MakeTempDir("source_is_a_piece");
+    for (const wchar_t* name : {L"/part002.plt", L"/p1000.plt", L"/p21042.plt", L"/part0002.plt", L"/track.plt"})
+        test::WriteFileBytes(dir + name, "");
+    const struct {
+        const wchar_t* source;
+        const wchar_t* base;
+        bool isAPiece;
+    } cases[] = {
+        {L"/part002.plt", L"/part", true},
+        {L"/p1000.plt", L"/p", true},
+        {L"/p21042.plt", L"/p", true},
+        {L"/p21042.plt", L"/p2", true},
+        {L"/p21042.plt", L"/p21", true},
+        {L"/part002.plt", L"/par", false},
+        {L"/part002.plt", L"/part00", false},  // piece 2 of it is part00002.plt
+        {L"/part0002.plt", L"/part", false},   // piece 2 has three digits
+        {L"/track.plt", L"/track", false},
+    };
+    for (const auto& c : cases) {
+        test::ConsoleCapture console;
+        EXPECT_EQ(SourceIsAPiece(dir + c.source, dir + c.base), c.isAPiece) << WideToUtf8(c.source);
+        EXPECT_EQ(console.all.empty(), !c.isAPiece) << console.all;
+    }
+}
+
 // Segment starts without points in between open no piece and use no number.
 TEST(Splitter, OpensAPieceAtTheFirstPointOfEachSegment)
 {
     const std::wstring base = test::MakeTempDir("splitter") + L"/p";
     test::ConsoleCapture console;
+    RunOutcome outcome;
     {
-        Splitter splitter(base, base + L"source.plt");
+        Splitter splitter(base, base + L"source.plt", outcome);
         splitter.BeginTrack(0, "", 0.0);
         splitter.BeginTrack(0, "", 0.0);
         splitter.AddPoint(Point{1, 2}, 3.0);
@@ -40,9 +70,8 @@ TEST(Splitter, OpensAPieceAtTheFirstPointOfEachSegment)
         splitter.AddPoint(Point{4, 5}, 6.0);
         splitter.AddPoint(Point{7, 8}, 9.0);
         // The last piece is completed when the splitter goes.
-        EXPECT_EQ(splitter.piecesOpened(), 2);
-        EXPECT_EQ(splitter.piecesCreated(), 2);
     }
+    EXPECT_EQ(outcome.ExitCode(), 0);
     const std::string header =
         "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
         "0,2,255,,0,0,2,0\r\n1\r\n";

@@ -133,14 +133,6 @@ TEST_F(ConcatenateTest, RefusesToAppendUnderAHeaderOfAnotherDatum)
     }
 }
 
-TEST_F(ConcatenateTest, AnUnknownModifiedKindStillReadsTheAddedFile)
-{
-    const ProcessResult result = Run("Concatenate", {L"base.gpx", L"pulkovo.plt"});
-    EXPECT_EQ(result.out, "Unknown file type: base.gpx\n" + kPulkovoRead);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_FALSE(Exists(L"base.gpx"));
-}
-
 TEST_F(ConcatenateTest, AnAddedFileThatCannotBeReadLeavesTheModifiedOneAsItWas)
 {
     const std::string before = Read(L"base.plt");

@@ -96,14 +96,6 @@ TEST_F(EdgeclipTest, NothingInsideTheBoxEndsWithMinusOne)
     EXPECT_EQ(Read(L"trimmed.plt"), kPltHeader);
 }
 
-TEST_F(EdgeclipTest, AnUnknownOutputKindDiscardsTheTrackButKeepsTheAnswer)
-{
-    const ProcessResult result = Run("Edgeclip", {L"box.mp", L"walk.plt", L"trimmed.txt"});
-    EXPECT_EQ(result.out, "Unknown track file type: trimmed.txt\n" + kMapCount + kBox + kWalkRead);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_FALSE(Exists(L"trimmed.txt"));
-}
-
 // Creating the output would empty an input before it is read.
 TEST_F(EdgeclipTest, RefusesAnOutputThatIsOneOfItsInputs)
 {

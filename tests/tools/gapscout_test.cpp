@@ -55,15 +55,6 @@ protected:
     }
 };
 
-TEST_F(GapscoutTest, ReadsBothInputsForAnOutputOfUnknownKind)
-{
-    const test::ProcessResult result = Run("Gapscout", {L"box.mp", L"walk.plt", L"out.txt"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "Unknown track file type: out.txt\n1\rReading plt file walk.plt\nUsing datum WGS 84\n"
-                          "Read 8 points\n");
-    EXPECT_FALSE(Exists(L"out.txt"));
-}
-
 // Creating the output would empty an input before it is read.
 TEST_F(GapscoutTest, RefusesAnOutputThatIsOneOfItsInputs)
 {

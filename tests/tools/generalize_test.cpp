@@ -83,14 +83,6 @@ TEST_F(GeneralizeTest, RefusesToThinAFileIntoItself)
     EXPECT_EQ(Read(L"wiggle.plt"), before);
 }
 
-TEST_F(GeneralizeTest, AnUnknownDestinationKindStillReadsTheSource)
-{
-    const ProcessResult result = Run("Generalize", {L"wiggle.plt", L"thin.gpx"});
-    EXPECT_EQ(result.out, "Unknown file type: thin.gpx\n" + kWiggleRead);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_FALSE(Exists(L"thin.gpx"));
-}
-
 TEST_F(GeneralizeTest, AMissingSourceLeavesTheDestinationWithItsHeaderOnly)
 {
     const ProcessResult result = Run("Generalize", {L"missing.plt", L"thin.plt"});

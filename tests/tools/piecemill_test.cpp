@@ -84,21 +84,6 @@ TEST_F(PiecemillTest, PiecesThatCannotBeCreatedAreReportedOneByOne)
     }
 }
 
-// Writing that piece would empty the source while it is still being read.
-TEST_F(PiecemillTest, APieceNamedLikeTheSourceIsNotWritten)
-{
-    const std::string source = Read(L"segments.plt");
-    Write(L"part001.plt", source);
-    const ProcessResult result = Run("Piecemill", {L"part001.plt", L"part"});
-    EXPECT_EQ(result.out, "Reading plt file part001.plt\nUsing datum WGS 84\nCreating file part000.plt\n"
-                          "Creating file part001.plt\nInput and output are the same file: part001.plt\n"
-                          "Creating file part002.plt\nRead 5 points\n");
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(Read(L"part001.plt"), source);
-    EXPECT_EQ(Read(L"part000.plt"), kPieces[0]);
-    EXPECT_EQ(Read(L"part002.plt"), kPieces[2]);
-}
-
 TEST_F(PiecemillTest, ASourceThatCannotBeReadMakesNoPiece)
 {
     const struct {

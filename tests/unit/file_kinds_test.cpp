@@ -218,17 +218,17 @@ TEST(CreateTrackWriter, ReportsAFileThatCannotBeCreated)
     for (const wchar_t* extension : {L".plt", L".mp"}) {
         const std::wstring fileName = name + extension;
         test::ConsoleCapture console;
-        bool createFailed = false;
-        std::unique_ptr<ITrackAcceptor> writer = CreateTrackWriter(fileName, 255, &createFailed);
+        OutputState state = OutputState::Open;
+        std::unique_ptr<ITrackAcceptor> writer = CreateTrackWriter(fileName, 255, &state);
         ASSERT_TRUE(writer);
         writer->AddPoint({1, 2}, 0.0);
-        EXPECT_TRUE(createFailed);
+        EXPECT_EQ(state, OutputState::NotCreated);
         EXPECT_EQ(console.all, "Cannot create file " + WideToUtf8(fileName) + "\n");
     }
-    bool createFailed = true;
+    OutputState state = OutputState::Open;
     test::ConsoleCapture console;
-    CreateTrackWriter(L"out.txt", 255, &createFailed);
-    EXPECT_FALSE(createFailed) << "an unknown kind has no file to fail";
+    CreateTrackWriter(L"out.txt", 255, &state);
+    EXPECT_EQ(state, OutputState::UnknownKind);
 }
 
 TEST(CreateOutputWriters, GivesTheOutputsTheKindProvides)
@@ -241,7 +241,7 @@ TEST(CreateOutputWriters, GivesTheOutputsTheKindProvides)
         // One writer seen through both: tracks and waypoints in call order.
         mp.tracks()->AddPoint({1, 2}, 0.0);
         mp.points()->AddWaypoint({3, 4}, "W", 5);
-        EXPECT_FALSE(mp.createFailed());
+        EXPECT_EQ(mp.state(), OutputState::Open);
     }
     const std::string mp = test::ReadFileBytes(dir + L"/out.MP");
     EXPECT_NE(mp.find("Data0=(1,2)\r\n[END-RGN40]\r\n\r\n[RGN10]\r\nType=5\r\nLabel=W\r\nOrigin0=(3,4)"),
@@ -268,7 +268,7 @@ TEST(CreateOutputWriters, GivesTheOutputsTheKindProvides)
     const OutputWriters gpx = CreateOutputWriters(dir + L"/out.gpx", 127, false);
     EXPECT_FALSE(gpx.tracks());
     EXPECT_FALSE(gpx.points());
-    EXPECT_FALSE(gpx.createFailed());
+    EXPECT_EQ(gpx.state(), OutputState::UnknownKind);
     EXPECT_EQ(console.all, "Unknown file type: " + WideToUtf8(dir) + "/out.gpx\n");
     EXPECT_FALSE(test::FileExists(dir + L"/out.gpx"));
 }
@@ -289,7 +289,7 @@ TEST(CreateOutputWriters, ReportsAFileThatCannotBeCreated)
     const std::wstring name = test::MakeTempDir("output_writers_fail") + L"/missing/out.mp";
     test::ConsoleCapture console;
     const OutputWriters mp = CreateOutputWriters(name, 255, true);
-    EXPECT_TRUE(mp.createFailed());
+    EXPECT_EQ(mp.state(), OutputState::NotCreated);
     EXPECT_EQ(console.all, "Cannot create file " + WideToUtf8(name) + "\n");
 }
 

@@ -1,5 +1,4 @@
 #include "trackmap/file_kinds.h"
-#include "trackmap/output_file.h"
 #include "trackmap/ozi_header.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
@@ -35,14 +34,14 @@ int Run(int argc, wchar_t** argv)
     const wchar_t* added = argv[2];
     if (OutputIsAnInput(modified, {added}) || AddedPointsWouldMove(modified))
         return kExitFailure;
-    bool outputFailed = false;
-    bool addedRead = false;
+    RunOutcome outcome;
     {
         OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
-        outputFailed = output.createFailed();
-        addedRead = ReadSourceFile(added, output.points(), output.tracks());
+        if (!outcome.Output(output.state()))
+            return outcome.ExitCode();
+        outcome.Input(ReadSourceFile(added, output.points(), output.tracks()));
     }  // the writers complete the file here
-    return addedRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
+    return outcome.ExitCode();
 }
 
 }  // namespace

@@ -37,30 +37,40 @@ int Run(int argc, wchar_t** argv)
 
     // The output is made before the map is read, so even a run that stops
     // at the map leaves its (empty) output behind.
+    RunOutcome outcome;
     std::unique_ptr<ITrackAcceptor> output;
-    bool outputFailed = false;
     if (!checkonly) {
         if (OutputIsAnInput(argv[argc - 1], {argv[1], argv[2]}))
             return kExitFailure;
-        output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputFailed);
+        OutputState outputState = OutputState::Open;
+        output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputState);
+        if (!outcome.Output(outputState))
+            return outcome.ExitCode();
     }
 
     CEdgeclip clip(output.get());
     clip.Intersect(minlat, maxlat, minlng, maxlng);
     CExtentor extent;
     // The box of part of a map is not the map's box.
-    if (!ReadMapFile(argv[1], extent) || !extent.valid) {
+    if (!outcome.Input(ReadMapFile(argv[1], extent)) || !extent.valid) {
         WideOut() << kMapNotRead;
         return kExitFailure;
     }
     clip.Intersect(extent.minLat, extent.maxLat, extent.minLng, extent.maxLng);
     clip.PrintBox();
     const bool trackRead = ReadTrackFile(argv[2], clip);
+    // The check answers for what was read: a point of it on the map is on
+    // the map however much of the track is lost, and the track is still
+    // worth collecting. A trimmed track with a part missing is a failure.
+    if (!checkonly)
+        outcome.Input(trackRead);
+    if (!clip.found())
+        outcome.Fail();
 
     if (checkonly)
         WideOut() << (clip.found() ? L"Found matches\n" : L"No matches found\n");
     output.reset();  // completes the file
-    return clip.found() && trackRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
+    return outcome.ExitCode();
 }
 
 }  // namespace

@@ -12,15 +12,16 @@ int Run(int argc, wchar_t** argv)
         WideOut() << L"Get map bounds\n" << L"Usage: Extentor.exe <examined map>\n";
         return kExitFailure;
     }
+    RunOutcome outcome;
     CExtentor extent;
-    const bool mapRead = ReadMapFile(argv[1], extent);
+    const bool mapRead = outcome.Input(ReadMapFile(argv[1], extent));
     if (!extent.valid) {
         WideOut() << L"No point was read from map file\n";
     } else if (mapRead) {
         WideOut() << L"Latitude:\t" << extent.minLat << L"\t" << extent.maxLat << L"\n";
         WideOut() << L"Longitude:\t" << extent.minLng << L"\t" << extent.maxLng << L"\n";
     }  // else the box of part of the map, which is not the map's box
-    return mapRead ? 0 : kExitFailure;
+    return outcome.ExitCode();
 }
 
 }  // namespace

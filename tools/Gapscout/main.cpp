@@ -38,25 +38,26 @@ int Gapscout(int argc, wchar_t** argv)
         return kExitFailure;
     // The output exists before any input is read, and the map is read
     // whole before the track.
-    bool outputFailed = false;
-    std::unique_ptr<ITrackAcceptor> output = CreateTrackWriter(argv[3], kTrackColour, &outputFailed);
-    bool inputsRead = false;
+    RunOutcome outcome;
+    OutputState outputState = OutputState::Open;
+    std::unique_ptr<ITrackAcceptor> output = CreateTrackWriter(argv[3], kTrackColour, &outputState);
+    if (!outcome.Output(outputState))
+        return outcome.ExitCode();
     {
         CGapscout finder(output.get());
         finder.tail = tail;
         // Every road missing from a map not read whole would come out as a
         // new one: no stretch is handed on then.
-        if (!ReadMapFile(argv[1], finder)) {
+        if (!outcome.Input(ReadMapFile(argv[1], finder))) {
             WideOut() << kMapNotRead;
         } else {
-            inputsRead = ReadTrackFile(argv[2], finder);
+            outcome.Input(ReadTrackFile(argv[2], finder));
             // The end of input: a stretch still open goes out as at a segment break.
             finder.BeginTrack(0, "", 0.0);
         }
     }
     output.reset();  // completes the file
-    // An input not read whole, or new roads found but not kept, fails the run.
-    return inputsRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
+    return outcome.ExitCode();
 }
 
 }  // namespace

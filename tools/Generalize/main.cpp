@@ -1,7 +1,6 @@
 #include "tools/Generalize/generalize.h"
 #include "trackmap/file_kinds.h"
 #include "trackmap/option_parser.h"
-#include "trackmap/output_file.h"
 #include "trackmap/platform/console.h"
 #include "trackmap/tool_main.h"
 
@@ -24,16 +23,16 @@ int Run(int argc, wchar_t** argv)
     }
     if (OutputIsAnInput(argv[2], {argv[1]}))
         return kExitFailure;
-    bool outputFailed = false;
-    bool sourceRead = false;
+    RunOutcome outcome;
     {
         OutputWriters output = CreateOutputWriters(argv[2], kTrackColour, false);
-        outputFailed = output.createFailed();
+        if (!outcome.Output(output.state()))
+            return outcome.ExitCode();
         CGeneralize thinner(output.tracks(), output.points(), precision);
-        sourceRead = ReadSourceFile(argv[1], &thinner, &thinner);
+        outcome.Input(ReadSourceFile(argv[1], &thinner, &thinner));
         thinner.EndInput();
     }  // the writers complete their files here
-    return sourceRead && !outputFailed && !AnOutputFileFailed() ? 0 : kExitFailure;
+    return outcome.ExitCode();
 }
 
 }  // namespace

@@ -14,12 +14,13 @@ int Run(int argc, wchar_t** argv)
         WideOut() << L"Measure track length\n" << L"Usage: Odomark.exe <measured track>.plt\n";
         return kExitFailure;
     }
+    RunOutcome outcome;
     CTrackLength meter;
-    const bool trackRead = ReadTrackFile(argv[1], meter);
+    outcome.Input(ReadTrackFile(argv[1], meter));
     // Printed all the same, as it always was; the exit code tells a track
     // not read from an empty one.
     WideOut() << meter.metres() / kMetresPerKilometre << L" km\n";
-    return trackRead ? 0 : kExitFailure;
+    return outcome.ExitCode();
 }
 
 }  // namespace
