@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +9,7 @@
 #include <vector>
 
 #include "support/console_capture.h"
-#include "support/gdb_tracks.h"
+#include "support/mapsource_checks.h"
 #include "support/mapsource_records.h"
 #include "support/recording_acceptor.h"
 #include "support/test_paths.h"
@@ -439,26 +438,6 @@ TEST(MapSourceReader, ReportsAFileCutShort)
     }
 }
 
-// Every cut of a file is read as a prefix of what the whole file delivers,
-// and counts as whole exactly where it falls between records.
-void ExpectEveryCutReadAsAPrefix(const Format& format, const std::string& whole, const std::vector<size_t>& ends)
-{
-    const ReadResult full = ReadBytes(format, whole);
-    ASSERT_TRUE(full.whole);
-    ASSERT_GT(full.log.size(), 0u);
-    for (size_t size = 0; size < whole.size(); ++size) {
-        const ReadResult part = ReadBytes(format, whole.substr(0, size));
-        ASSERT_EQ(full.log.compare(0, part.log.size(), part.log), 0) << size;
-        ASSERT_TRUE(part.log.empty() || part.log.back() == '\n') << size;
-        const bool betweenRecords = std::find(ends.begin(), ends.end(), size) != ends.end();
-        ASSERT_EQ(part.whole, betweenRecords) << size;
-        const std::string cutLine = CutShortLine(InputName(format));
-        const bool saysCut = part.console.size() >= cutLine.size() &&
-                             part.console.compare(part.console.size() - cutLine.size(), cutLine.size(), cutLine) == 0;
-        ASSERT_EQ(saysCut, !betweenRecords) << size;
-    }
-}
-
 TEST(MapSourceReader, ReadsEveryCutAsFarAsItGoes)
 {
     for (const Format* format : kFormats) {
@@ -480,7 +459,7 @@ TEST(MapSourceReader, ReadsEveryCutAsFarAsItGoes)
             ends.push_back(whole.size());
         }
         EXPECT_EQ(test::WalkMapSourceRecords(whole).ends, ends);
-        ExpectEveryCutReadAsAPrefix(*format, whole, ends);
+        test::ExpectEveryCutReadAsAPrefix(format->read, InputName(*format), whole, ends);
     }
 }
 
@@ -571,7 +550,7 @@ TEST(GdbReader, ReadsEveryTruncatedPrefixCleanly)
     const std::string whole = test::ReadFileBytes(test::DataPath("mapsource/gdb-sample2.gdb"));
     const test::MapSourceRecords records = test::WalkMapSourceRecords(whole);
     ASSERT_TRUE(records.whole);
-    ExpectEveryCutReadAsAPrefix(kGdb, whole, records.ends);
+    test::ExpectEveryCutReadAsAPrefix(kGdb.read, InputName(kGdb), whole, records.ends);
 }
 
 // Any single corrupted byte still gives a clean end with the count line, and

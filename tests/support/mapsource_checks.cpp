@@ -1,13 +1,16 @@
-#include "gdb_tracks.h"
+#include "mapsource_checks.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <algorithm>
+#include <filesystem>
 
 #include "support/console_capture.h"
 #include "support/gpx_tracks.h"
+#include "support/recording_acceptor.h"
 #include "support/test_paths.h"
 #include "trackmap/mapsource_reader.h"
+#include "trackmap/text/utf8.h"
 
 namespace trackmap::test {
 
@@ -56,6 +59,43 @@ void ExpectSameTracks(const std::wstring& gdbName, const std::wstring& gpxName)
         EXPECT_EQ(collector.events[i].time, expected[i].time);
     }
     EXPECT_EQ(console.all.substr(console.all.rfind('\r') + 1), "Read " + std::to_string(total) + " points\n");
+}
+
+namespace {
+struct Reading {
+    std::string log;
+    std::string console;
+    bool whole;
+};
+
+Reading ReadWith(MapSourceRead read, const std::wstring& name)
+{
+    ConsoleCapture console;
+    RecordingAcceptor tracks;
+    const bool whole = read(name, tracks);
+    return {tracks.log, console.all, whole};
+}
+}  // namespace
+
+void ExpectEveryCutReadAsAPrefix(MapSourceRead read, const std::wstring& name, const std::string& bytes,
+                                 const std::vector<size_t>& ends)
+{
+    WriteFileBytes(name, bytes);
+    const Reading full = ReadWith(read, name);
+    ASSERT_TRUE(full.whole);
+    const std::string cutLine = "File " + WideToUtf8(name) + " is cut short\n";
+    // Cut in place, not written anew: no bytes are written per cut.
+    for (size_t size = bytes.size(); size-- > 0;) {
+        std::filesystem::resize_file(std::filesystem::path(name), size);
+        const Reading part = ReadWith(read, name);
+        ASSERT_EQ(full.log.compare(0, part.log.size(), part.log), 0) << "cut at " << size;
+        ASSERT_TRUE(part.log.empty() || part.log.back() == '\n') << "cut at " << size;
+        const bool betweenRecords = std::find(ends.begin(), ends.end(), size) != ends.end();
+        ASSERT_EQ(part.whole, betweenRecords) << "cut at " << size;
+        const bool saysCut = part.console.size() >= cutLine.size() &&
+                             part.console.compare(part.console.size() - cutLine.size(), cutLine.size(), cutLine) == 0;
+        ASSERT_EQ(saysCut, !betweenRecords) << "cut at " << size;
+    }
 }
 
 }  // namespace trackmap::test
