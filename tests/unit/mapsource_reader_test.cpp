@@ -161,16 +161,36 @@ std::string Logged(int i)
 
 const std::string kBegin = "BeginTrack 0 \"\" 0\n";
 
+// A file built for both formats, with the calls and the count it gives.
+struct FileCase {
+    const char* what;
+    std::function<std::string(const Format&)> file;
+    std::string log;
+    int count;
+};
+
+// Each case in both formats: its calls, its count line, followed by the line
+// that names the file when it is cut short, and whether it was read whole.
+template <size_t N>
+void ExpectReadings(const FileCase (&cases)[N], bool cutShort)
+{
+    for (const Format* format : kFormats) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
+            const ReadResult result = ReadBytes(*format, c.file(*format));
+            EXPECT_EQ(result.log, c.log);
+            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n" +
+                                          (cutShort ? CutShortLine(InputName(*format)) : ""));
+            EXPECT_EQ(result.whole, !cutShort);
+        }
+    }
+}
+
 // ---- Behaviour common to both formats ----
 
 TEST(MapSourceReader, DeliversTimedPointsOfTrackRecords)
 {
-    struct Case {
-        const char* what;
-        std::function<std::string(const Format&)> file;
-        std::string log;
-        int count;
-    } cases[] = {
+    const FileCase cases[] = {
         {"signature only", [](const Format& f) { return f.signature; }, "", 0},
         {"header only", [](const Format& f) { return Header(f); }, "", 0},
         {"one track after the MapSource trailer",
@@ -224,15 +244,7 @@ TEST(MapSourceReader, DeliversTimedPointsOfTrackRecords)
          },
          kBegin + Logged(1) + kBegin + Logged(2), 2},
     };
-    for (const Format* format : kFormats) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
-            const ReadResult result = ReadBytes(*format, c.file(*format));
-            EXPECT_EQ(result.log, c.log);
-            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n");
-            EXPECT_TRUE(result.whole);
-        }
-    }
+    ExpectReadings(cases, false);
 }
 
 TEST(MapSourceReader, ConvertsSemicirclesAndUnixSecondsExactly)
@@ -319,12 +331,7 @@ TEST(GdbReader, OptionalValuesFollowTheirFlags)
 TEST(MapSourceReader, SurvivesMalformedRecords)
 {
     const std::string longName(5000, 'n');
-    struct Case {
-        const char* what;
-        std::function<std::string(const Format&)> file;
-        std::string log;
-        int count;
-    } cases[] = {
+    const FileCase cases[] = {
         {"length smaller than the track's points: the next record follows at the declared end",
          [](const Format& f) {
              const std::string data = TrackData(f, {P(1), P(2)});
@@ -357,15 +364,7 @@ TEST(MapSourceReader, SurvivesMalformedRecords)
          kBegin + Logged(999 % 7) + kBegin + Logged(1000 % 7) + kBegin + Logged(5000 % 7), 3},
         {"zero lengths everywhere", [](const Format& f) { return f.signature + std::string(100, '\0'); }, "", 0},
     };
-    for (const Format* format : kFormats) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
-            const ReadResult result = ReadBytes(*format, c.file(*format));
-            EXPECT_EQ(result.log, c.log);
-            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n");
-            EXPECT_TRUE(result.whole);
-        }
-    }
+    ExpectReadings(cases, false);
 }
 
 // A copy or download cut short: what it holds is delivered, and the reading
@@ -374,12 +373,7 @@ TEST(MapSourceReader, SurvivesMalformedRecords)
 // which the file is too short.
 TEST(MapSourceReader, ReportsAFileCutShort)
 {
-    struct Case {
-        const char* what;
-        std::function<std::string(const Format&)> file;
-        std::string log;
-        int count;
-    } cases[] = {
+    const FileCase cases[] = {
         {"empty file", [](const Format&) { return std::string(); }, "", 0},
         {"inside the signature", [](const Format& f) { return f.signature.substr(0, 4); }, "", 0},
         {"inside the version record", [](const Format& f) { return Header(f).substr(0, 12); }, "", 0},
@@ -426,16 +420,7 @@ TEST(MapSourceReader, ReportsAFileCutShort)
         {"a text file",
          [](const Format&) { return std::string("<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n"); }, "", 0},
     };
-    for (const Format* format : kFormats) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
-            const ReadResult result = ReadBytes(*format, c.file(*format));
-            EXPECT_EQ(result.log, c.log);
-            EXPECT_EQ(result.console,
-                      "Read " + std::to_string(c.count) + " points\n" + CutShortLine(InputName(*format)));
-            EXPECT_FALSE(result.whole);
-        }
-    }
+    ExpectReadings(cases, true);
 }
 
 TEST(MapSourceReader, ReadsEveryCutAsFarAsItGoes)
