@@ -1,14 +1,14 @@
+// The .mps reader, checked against what any sound reading gives.
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "trackmap/acceptors.h"
+#include "mapsource_check.h"
 #include "trackmap/mapsource_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static trackmap::fuzz::ReaderInput input(".mps");
-    trackmap::AcceptorStub tracks;
-    trackmap::ReadMpsFile(input.Serve(data, size), tracks);
+    trackmap::fuzz::CheckMapSourceReading(trackmap::ReadMpsFile, input, data, size);
     return 0;
 }

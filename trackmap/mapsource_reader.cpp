@@ -17,10 +17,12 @@ constexpr std::uint64_t kSignatureBytes = 6;
 constexpr size_t kFrameBytes = 5;  // length (4) and kind (1)
 constexpr std::uint8_t kKindApplication = 'A';
 constexpr std::uint8_t kKindTrack = 'T';
-// MapSource writes "MapSource" and a zero byte after its 'A' record, outside
-// the record's length.
-constexpr char kApplicationTrailer[] = "mapsource";
-constexpr size_t kApplicationTrailerBytes = sizeof kApplicationTrailer;
+// The program that wrote the file puts its name and a zero byte after its 'A'
+// record, outside the record's length: MapSource always, and BaseCamp, whose
+// .gdb files would otherwise end in a record that runs past the end of the
+// file and count as cut short. Compared without regard to case.
+constexpr const char* kApplicationTrailers[] = {"mapsource", "basecamp"};
+constexpr size_t kLongestTrailerBytes = sizeof "mapsource";
 constexpr int kProgressEveryPoints = 1000;
 // A .gdb point takes at most 40 bytes, an .mps point 31.
 constexpr size_t kLargestPointBytes = 40;
@@ -76,16 +78,24 @@ double SemicirclesToDegrees(std::int32_t semicircles)
     return static_cast<double>(semicircles) * 180 / 2147483648.0;
 }
 
-bool IsApplicationTrailer(const unsigned char (&bytes)[kApplicationTrailerBytes])
+// The length of the trailer that `bytes` begin with, zero byte included; 0
+// when they begin with none.
+size_t ApplicationTrailerBytes(const unsigned char* bytes, size_t size)
 {
-    for (size_t i = 0; i < kApplicationTrailerBytes; ++i) {
-        unsigned char c = bytes[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c - 'A' + 'a');
-        if (c != static_cast<unsigned char>(kApplicationTrailer[i]))
-            return false;
+    for (const char* trailer : kApplicationTrailers) {
+        const size_t length = std::strlen(trailer) + 1;
+        size_t i = 0;
+        for (; i < length && i < size; ++i) {
+            unsigned char c = bytes[i];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<unsigned char>(c - 'A' + 'a');
+            if (c != static_cast<unsigned char>(trailer[i]))
+                break;
+        }
+        if (i == length)
+            return length;
     }
-    return true;
+    return 0;
 }
 
 // The bytes [begin, end) of the file, read front to back through a window
@@ -181,6 +191,7 @@ private:
     std::vector<unsigned char> window_;
     int count_ = 0;
     bool readFailed_ = false;
+    bool cutShort_ = false;  // the file ends inside its signature or a record
 };
 
 bool MapSourceReader::Read(const std::wstring& fileName)
@@ -191,10 +202,11 @@ bool MapSourceReader::Read(const std::wstring& fileName)
     }
     fileSize_ = file_.Size();
     offset_ = kSignatureBytes;  // not examined: any file is read as records
+    cutShort_ = fileSize_ < kSignatureBytes;
 
     // Each turn moves forward by at least a frame, so the loop ends. A record
     // that claims more bytes than the file holds ends the reading once what
-    // it does hold has been read.
+    // it does hold has been read: a copy or download cut short looks so.
     std::uint32_t length;
     std::uint8_t kind;
     while (ReadFrame(length, kind)) {
@@ -205,18 +217,23 @@ bool MapSourceReader::Read(const std::wstring& fileName)
             ReadTrackRecord(record);
             readFailed_ = readFailed_ || record.ReadFailed();
         }
-        if (!complete)
+        if (!complete) {
+            cutShort_ = true;
             break;
+        }
         offset_ += length;
         if (kind == kKindApplication) {
-            unsigned char trailer[kApplicationTrailerBytes];
-            if (file_.ReadAt(offset_, trailer, sizeof trailer) == sizeof trailer &&
-                IsApplicationTrailer(trailer))
-                offset_ += sizeof trailer;
+            unsigned char trailer[kLongestTrailerBytes];
+            const size_t got = file_.ReadAt(offset_, trailer, sizeof trailer);
+            offset_ += ApplicationTrailerBytes(trailer, got);
         }
     }
     WideOut() << "Read " << count_ << " points\n";
-    return !readFailed_;
+    // What was read stays delivered; the line and the result say that the
+    // file was meant to hold more.
+    if (cutShort_)
+        WideOut() << "File " << fileName << " is cut short\n";
+    return !readFailed_ && !cutShort_;
 }
 
 bool MapSourceReader::ReadFrame(std::uint32_t& length, std::uint8_t& kind)
@@ -224,15 +241,19 @@ bool MapSourceReader::ReadFrame(std::uint32_t& length, std::uint8_t& kind)
     unsigned char frame[kFrameBytes];
     if (offset_ >= fileSize_)
         return false;
+    if (fileSize_ - offset_ < sizeof frame) {
+        cutShort_ = true;
+        return false;
+    }
     if (file_.ReadAt(offset_, frame, sizeof frame) != sizeof frame) {
-        readFailed_ = fileSize_ - offset_ >= sizeof frame;  // else the file ends inside the frame
+        readFailed_ = true;
         return false;
     }
     ByteCursor in(frame, sizeof frame);
     in.ReadU32(length);
     in.ReadU8(kind);
     offset_ += sizeof frame;
-    return offset_ <= fileSize_;
+    return true;
 }
 
 // The record's own length bounds it: a point that does not lie whole inside

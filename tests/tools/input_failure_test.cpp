@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "support/tool_test.h"
 
 namespace trackmap::test {
 namespace {
 
-const std::string kGapscoutHeader =
-    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
-    "0,2,32767,,0,0,2,0\r\n1\r\n";
-const std::string kEdgeclipHeader =
-    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n"
-    "0,2,65280,,0,0,2,0\r\n1\r\n";
+// The head of a .plt file that a tool writes with its track colour.
+std::string PltHeader(const std::string& colour)
+{
+    return "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved\r\n0,2," + colour +
+           ",,0,0,2,0\r\n1\r\n";
+}
+
+const std::string kGapscoutHeader = PltHeader("32767");
+const std::string kEdgeclipHeader = PltHeader("65280");
 const std::string kDamaged =
     "Map file damaged.img could not be read whole: the object sections of a subdivision do not add up\n";
 const std::string kMapNotRead = "Map not read\n";
@@ -48,6 +53,19 @@ protected:
         if (c.output) {
             EXPECT_EQ(Read(c.output), c.written) << c.program;
         }
+    }
+
+    // Every file in the folder, by its name there, with its bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> files;
+        const std::filesystem::path root(dir);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file())
+                files[entry.path().lexically_relative(root).generic_u8string()] =
+                    Read(entry.path().lexically_relative(root).wstring());
+        }
+        return files;
     }
 };
 
@@ -85,6 +103,52 @@ TEST_F(InputFailureTest, ATrackNotReadEndsTheRunWithMinusOne)
     };
     for (const Case& c : cases)
         Check(c);
+}
+
+// walk.gdb and walk.mps cut inside their first track, after two points:
+// every tool reads those two, names the file as cut short and ends -1. Its
+// outputs hold what was read, as they would for a whole file of two points;
+// no other file changes.
+TEST_F(InputFailureTest, AMapSourceFileCutShortEndsTheRunWithMinusOne)
+{
+    const std::string twoPoints =
+        "55.7500000298,37.5999999885,1,0,39000.5,\r\n55.7505000103,37.5999999885,0,0,39000.5003472,\r\n";
+    const std::string walk = DataBytes("tools/walk.plt");
+    Write(L"joined.plt", walk);
+    for (const std::string extension : {"gdb", "mps"}) {
+        SCOPED_TRACE(extension);
+        const std::wstring cut = L"cut." + std::wstring(extension.begin(), extension.end());
+        Write(cut, DataBytes("mapsource/walk." + extension).substr(0, 140));
+        const std::string read = "Read 2 points\nFile cut." + extension + " is cut short\n";
+        const struct {
+            const char* program;
+            std::vector<std::wstring> arguments;
+            std::string out;
+            std::vector<std::pair<std::string, std::string>> written;  // every file written, with its bytes
+        } runs[] = {
+            {"Odomark", {cut}, read + "0.055611 km\n", {}},
+            // Both points lie on the road.
+            {"Gapscout", {L"box.mp", cut, L"new.plt"}, "1\r" + read, {{"new.plt", kGapscoutHeader}}},
+            {"Edgeclip", {L"box.mp", cut, L"trimmed.plt"},
+             "1\rLatitude:\t55.7 .. 55.85\nLongitude:\t37.5 .. 37.7\n" + read,
+             {{"trimmed.plt", kEdgeclipHeader + twoPoints}}},
+            {"Generalize", {cut, L"thin.plt"}, read, {{"thin.plt", PltHeader("127") + twoPoints}}},
+            {"Concatenate", {L"joined.plt", cut}, read, {{"joined.plt", walk + twoPoints}}},
+            {"Piecemill", {cut, L"piece"}, "Creating file piece000.plt\n" + read,
+             {{"piece000.plt", PltHeader("255") + twoPoints}}},
+        };
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.program);
+            Write(L"joined.plt", walk);
+            std::map<std::string, std::string> expected = Files();
+            for (const auto& [name, bytes] : run.written)
+                expected[name] = bytes;
+            const ProcessResult result = Run(run.program, run.arguments);
+            EXPECT_EQ(result.out, run.out);
+            EXPECT_EQ(result.exitCode, kExitMinusOne);
+            EXPECT_EQ(Files(), expected);
+        }
+    }
 }
 
 #ifndef _WIN32

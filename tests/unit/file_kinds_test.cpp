@@ -127,9 +127,9 @@ TEST(ReadMapFile, SaysNothingAboutANameOfNoMapKind)
 }
 
 // Whole means every byte of the file was read: lines a reader cannot use
-// are passed over as their format allows, and a MapSource file that ends
-// inside a record is read as far as it goes. A file not opened, a read that
-// failed, a map walk that met a fault, or a name of no kind is not whole.
+// are passed over as their format allows. A file not opened, a read that
+// failed, a map walk that met a fault, a MapSource file that ends inside a
+// record, or a name of no kind is not whole.
 TEST(ReadersOfEveryKind, TellWhetherTheFileWasReadWhole)
 {
     const std::wstring dir = test::MakeTempDir("read_whole");
@@ -151,7 +151,7 @@ TEST(ReadersOfEveryKind, TellWhetherTheFileWasReadWhole)
         {dir + L"/bad-lines.plt", true},
         {dir + L"/bad-lines.wpt", true},
         {dir + L"/odd.mp", true},
-        {dir + L"/cut.gdb", true},
+        {dir + L"/cut.gdb", false},
         {test::DataPath("img/grid.img"), true},
         {dir + L"/damaged.img", false},
         {dir + L"/missing.plt", false},

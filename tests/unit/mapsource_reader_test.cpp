@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "support/console_capture.h"
-#include "support/gpx_tracks.h"
+#include "support/mapsource_checks.h"
+#include "support/mapsource_records.h"
 #include "support/recording_acceptor.h"
 #include "support/test_paths.h"
 #include "trackmap/mapsource_reader.h"
@@ -129,12 +130,16 @@ const std::wstring& TempDir()
     return dir;
 }
 
+std::wstring InputName(const Format& format) { return TempDir() + L"/input" + format.extension; }
+
 ReadResult ReadBytes(const Format& format, const std::string& bytes)
 {
-    const std::wstring name = TempDir() + L"/input" + format.extension;
-    test::WriteFileBytes(name, bytes);
-    return ReadFile(format.read, name);
+    test::WriteFileBytes(InputName(format), bytes);
+    return ReadFile(format.read, InputName(format));
 }
+
+// The line that follows the count when the file read was cut short.
+std::string CutShortLine(const std::wstring& name) { return "File " + WideToUtf8(name) + " is cut short\n"; }
 
 const Format* const kFormats[] = {&kGdb, &kMps};
 
@@ -156,18 +161,36 @@ std::string Logged(int i)
 
 const std::string kBegin = "BeginTrack 0 \"\" 0\n";
 
+// A file built for both formats, with the calls and the count it gives.
+struct FileCase {
+    const char* what;
+    std::function<std::string(const Format&)> file;
+    std::string log;
+    int count;
+};
+
+// Each case in both formats: its calls, its count line, followed by the line
+// that names the file when it is cut short, and whether it was read whole.
+template <size_t N>
+void ExpectReadings(const FileCase (&cases)[N], bool cutShort)
+{
+    for (const Format* format : kFormats) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
+            const ReadResult result = ReadBytes(*format, c.file(*format));
+            EXPECT_EQ(result.log, c.log);
+            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n" +
+                                          (cutShort ? CutShortLine(InputName(*format)) : ""));
+            EXPECT_EQ(result.whole, !cutShort);
+        }
+    }
+}
+
 // ---- Behaviour common to both formats ----
 
 TEST(MapSourceReader, DeliversTimedPointsOfTrackRecords)
 {
-    struct Case {
-        const char* what;
-        std::function<std::string(const Format&)> file;
-        std::string log;
-        int count;
-    } cases[] = {
-        {"empty file", [](const Format&) { return std::string(); }, "", 0},
-        {"shorter than the signature", [](const Format& f) { return f.signature.substr(0, 4); }, "", 0},
+    const FileCase cases[] = {
         {"signature only", [](const Format& f) { return f.signature; }, "", 0},
         {"header only", [](const Format& f) { return Header(f); }, "", 0},
         {"one track after the MapSource trailer",
@@ -176,6 +199,11 @@ TEST(MapSourceReader, DeliversTimedPointsOfTrackRecords)
         {"trailer in any case",
          [](const Format& f) {
              return f.signature + Record('A', "x") + std::string("mApSoUrCe\0", 10) + Track(f, {P(1)});
+         },
+         kBegin + Logged(1), 1},
+        {"BaseCamp's name after its application record",
+         [](const Format& f) {
+             return f.signature + Record('A', "x") + std::string("BaseCamp\0", 9) + Track(f, {P(1)});
          },
          kBegin + Logged(1), 1},
         {"application record directly followed by a record",
@@ -216,14 +244,7 @@ TEST(MapSourceReader, DeliversTimedPointsOfTrackRecords)
          },
          kBegin + Logged(1) + kBegin + Logged(2), 2},
     };
-    for (const Format* format : kFormats) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
-            const ReadResult result = ReadBytes(*format, c.file(*format));
-            EXPECT_EQ(result.log, c.log);
-            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n");
-        }
-    }
+    ExpectReadings(cases, false);
 }
 
 TEST(MapSourceReader, ConvertsSemicirclesAndUnixSecondsExactly)
@@ -310,34 +331,7 @@ TEST(GdbReader, OptionalValuesFollowTheirFlags)
 TEST(MapSourceReader, SurvivesMalformedRecords)
 {
     const std::string longName(5000, 'n');
-    struct Case {
-        const char* what;
-        std::function<std::string(const Format&)> file;
-        std::string log;
-        int count;
-    } cases[] = {
-        {"file ends inside a point",
-         [](const Format& f) {
-             const std::string whole = Track(f, {P(1), P(2), P(3)});
-             return Header(f) + whole.substr(0, whole.size() - 3);
-         },
-         kBegin + Logged(1) + Logged(2), 2},
-        {"file ends inside a frame",
-         [](const Format& f) { return Header(f) + Track(f, {P(1)}) + U32(50).substr(0, 3); },
-         kBegin + Logged(1), 1},
-        {"length past the end of the file",
-         [](const Format& f) {
-             return Header(f) + Frame(100000, 'T', TrackData(f, {P(1), P(2)}));
-         },
-         kBegin + Logged(1) + Logged(2), 2},
-        {"length that would reach back before the start",
-         [](const Format& f) {
-             return Header(f) + Track(f, {P(1)}) + Frame(0xFFFFFFF0u, 'W', "waypoint") + Track(f, {P(2)});
-         },
-         kBegin + Logged(1), 1},
-        {"track length with the top bit set",
-         [](const Format& f) { return Header(f) + Frame(0x80000000u, 'T', TrackData(f, {P(1)})); },
-         kBegin + Logged(1), 1},
+    const FileCase cases[] = {
         {"length smaller than the track's points: the next record follows at the declared end",
          [](const Format& f) {
              const std::string data = TrackData(f, {P(1), P(2)});
@@ -369,18 +363,124 @@ TEST(MapSourceReader, SurvivesMalformedRecords)
          },
          kBegin + Logged(999 % 7) + kBegin + Logged(1000 % 7) + kBegin + Logged(5000 % 7), 3},
         {"zero lengths everywhere", [](const Format& f) { return f.signature + std::string(100, '\0'); }, "", 0},
+    };
+    ExpectReadings(cases, false);
+}
+
+// A copy or download cut short: what it holds is delivered, and the reading
+// ends with its count, a line that names the file, and the file not read
+// whole. So does a record whose length runs past the end of the file, for
+// which the file is too short.
+TEST(MapSourceReader, ReportsAFileCutShort)
+{
+    const FileCase cases[] = {
+        {"empty file", [](const Format&) { return std::string(); }, "", 0},
+        {"inside the signature", [](const Format& f) { return f.signature.substr(0, 4); }, "", 0},
+        {"inside the version record", [](const Format& f) { return Header(f).substr(0, 12); }, "", 0},
+        {"inside the application record", [](const Format& f) { return Header(f).substr(0, 20); }, "", 0},
+        {"inside the program name after it",
+         [](const Format& f) { return Header(f).substr(0, Header(f).size() - 3); }, "", 0},
+        {"inside a frame",
+         [](const Format& f) { return Header(f) + Track(f, {P(1)}) + U32(50).substr(0, 3); },
+         kBegin + Logged(1), 1},
+        {"inside a waypoint record",
+         [](const Format& f) { return Header(f) + Track(f, {P(1)}) + Record('W', std::string(40, 'w')).substr(0, 30); },
+         kBegin + Logged(1), 1},
+        {"inside the name of the only track",
+         [](const Format& f) { return Header(f) + Track(f, {P(1), P(2)}).substr(0, 8); }, "", 0},
+        {"inside the fields of the only track",
+         [](const Format& f) { return Header(f) + Track(f, {P(1), P(2)}).substr(0, 15); }, "", 0},
+        {"inside a point of the last track",
+         [](const Format& f) {
+             const std::string last = Track(f, {P(2), P(3), P(4)});
+             return Header(f) + Track(f, {P(1)}) + last.substr(0, last.size() - 3);
+         },
+         kBegin + Logged(1) + kBegin + Logged(2) + Logged(3), 3},
+        {"inside the last track after its points",
+         [](const Format& f) {
+             const std::string last = Record('T', TrackData("t", 1, f.point(P(1)), "http://x\0more"));
+             return Header(f) + last.substr(0, last.size() - 2);
+         },
+         kBegin + Logged(1), 1},
+        {"inside the record after the last track",
+         [](const Format& f) { return Header(f) + Track(f, {P(1)}) + Record('V', std::string(6, 'v')).substr(0, 7); },
+         kBegin + Logged(1), 1},
+        {"length past the end of the file",
+         [](const Format& f) { return Header(f) + Frame(100000, 'T', TrackData(f, {P(1), P(2)})); },
+         kBegin + Logged(1) + Logged(2), 2},
+        {"length that would reach back before the start",
+         [](const Format& f) {
+             return Header(f) + Track(f, {P(1)}) + Frame(0xFFFFFFF0u, 'W', "waypoint") + Track(f, {P(2)});
+         },
+         kBegin + Logged(1), 1},
+        {"track length with the top bit set",
+         [](const Format& f) { return Header(f) + Frame(0x80000000u, 'T', TrackData(f, {P(1)})); },
+         kBegin + Logged(1), 1},
+        // Most files of another kind read as such a record.
         {"a text file",
          [](const Format&) { return std::string("<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n"); }, "", 0},
     };
+    ExpectReadings(cases, true);
+}
+
+TEST(MapSourceReader, ReadsEveryCutAsFarAsItGoes)
+{
     for (const Format* format : kFormats) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(format->name) + ": " + c.what);
-            const ReadResult result = ReadBytes(*format, c.file(*format));
-            EXPECT_EQ(result.log, c.log);
-            EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n");
+        SCOPED_TRACE(format->name);
+        const std::string pieces[] = {
+            format->signature,
+            Record('D', std::string("m\0", 2)),
+            Record('A', "app"),
+            std::string("MapSource\0", 10),
+            Record('W', std::string(20, 'w')),
+            Track(*format, {P(1), P(2, false), P(3)}),
+            Record('T', TrackData("\xD1\xF2\xE0\xF0\xFB\xE9", 2, format->point(P(4)) + format->point(P(5)), "rest")),
+            Record('V', std::string(3, 'v')),
+        };
+        std::string whole;
+        std::vector<size_t> ends;
+        for (const std::string& piece : pieces) {
+            whole += piece;
+            ends.push_back(whole.size());
         }
+        EXPECT_EQ(test::WalkMapSourceRecords(whole).ends, ends);
+        test::ExpectEveryCutReadAsAPrefix(format->read, InputName(*format), whole, ends);
     }
 }
+
+#ifndef _WIN32
+// A read that fails inside the last track record is the file not read
+// whole, whatever follows the record. The file is cut short on disk while
+// the record is read, past the first window of it.
+TEST(MapSourceReader, AReadFailureInTheLastTrackIsNoWholeRead)
+{
+    std::vector<StoredPoint> points;
+    for (int i = 0; i < 5000; ++i)
+        points.push_back(P(i % 50));
+    const std::string head = Header(kMps) + Track(kMps, points);
+    const std::wstring name = InputName(kMps);
+    struct Truncating : ITrackAcceptor {
+        void BeginTrack(int, const char*, double) override {}
+        void AddPoint(const Point&, double) override
+        {
+            if (++delivered == 1)
+                std::filesystem::resize_file(std::filesystem::path(file), 100000);
+        }
+        std::wstring file;
+        int delivered = 0;
+    };
+    for (const std::string& after : {std::string(), U32(7).substr(0, 3), Record('V', "v")}) {
+        SCOPED_TRACE(after.size());
+        test::WriteFileBytes(name, head + after);
+        Truncating tracks;
+        tracks.file = name;
+        test::ConsoleCapture console;
+        EXPECT_FALSE(ReadMpsFile(name, tracks));
+        EXPECT_GT(tracks.delivered, 1000);
+        EXPECT_LT(tracks.delivered, 5000);
+    }
+}
+#endif
 
 // A track record of nearly 2 GB (a damaged length in a large file reads the
 // same) is more than a 32-bit process can hold at once; its points and the
@@ -408,98 +508,38 @@ TEST(MapSourceReader, ReadsARecordLargerThanMemoryCanHold)
 
 // ---- Real files ----
 
-// Every timed point of the GPX comes back once, in order, with its position
-// (to the semicircle) and its time; a track starts where its first point has
-// a time.
-void ExpectSameTracks(const std::wstring& gdbName, const std::string& gpxName)
-{
-    const std::vector<test::GpxTrack> gpx = test::ReadGpxTracks(test::ReadFileBytes(test::DataPath(gpxName)));
-    struct Event {
-        bool begin;
-        Point point;
-        double time;
-    };
-    struct Collector : ITrackAcceptor {
-        void BeginTrack(int type, const char* label, double speed) override
-        {
-            EXPECT_EQ(type, 0);
-            EXPECT_STREQ(label, "");
-            EXPECT_EQ(speed, 0.0);
-            events.push_back({true, {}, 0});
-        }
-        void AddPoint(const Point& p, double t) override { events.push_back({false, p, t}); }
-        std::vector<Event> events;
-    } collector;
-    test::ConsoleCapture console;
-    ReadGdbFile(gdbName, collector);
-
-    std::vector<Event> expected;
-    size_t total = 0;
-    for (const auto& track : gpx) {
-        for (size_t i = 0; i < track.size(); ++i) {
-            const test::GpxPoint& p = track[i];
-            if (p.hasTime && i == 0)
-                expected.push_back({true, {}, 0});
-            if (p.hasTime)
-                expected.push_back({false, {p.lat, p.lng}, TrackTimeFromUnixSeconds(static_cast<double>(p.unixSeconds))});
-        }
-        total += track.size();
-    }
-    ASSERT_GT(expected.size(), 0u);
-    ASSERT_EQ(collector.events.size(), expected.size());
-    const double kSemicircleDegrees = 180.0 / 2147483648.0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_EQ(collector.events[i].begin, expected[i].begin);
-        EXPECT_NEAR(collector.events[i].point.lat, expected[i].point.lat, kSemicircleDegrees);
-        EXPECT_NEAR(collector.events[i].point.lng, expected[i].point.lng, kSemicircleDegrees);
-        EXPECT_EQ(collector.events[i].time, expected[i].time);
-    }
-    EXPECT_EQ(console.all.substr(console.all.rfind('\r') + 1), "Read " + std::to_string(total) + " points\n");
-}
-
 TEST(GdbReader, ReadsEveryVersionGpsBabelWrites)
 {
     for (const char* version : {"1", "2", "3"}) {
         SCOPED_TRACE(version);
-        ExpectSameTracks(test::DataPath(std::string("mapsource/tracks-v") + version + ".gdb"),
-                         "mapsource/tracks.gpx");
+        test::ExpectSameTracks(test::DataPath(std::string("mapsource/tracks-v") + version + ".gdb"),
+                         test::DataPath("mapsource/tracks.gpx"));
     }
 }
 
 TEST(GdbReader, ReadsFilesWrittenByMapSource)
 {
-    ExpectSameTracks(test::DataPath("mapsource/gdb-sample.gdb"), "mapsource/gdb-sample.tracks.gpx");
-    ExpectSameTracks(test::DataPath("mapsource/gdb-sample-v3.gdb"), "mapsource/gdb-sample.tracks.gpx");
-    ExpectSameTracks(test::DataPath("mapsource/gdb-sample2.gdb"), "mapsource/gdb-sample2.tracks.gpx");
+    const std::wstring tracks = test::DataPath("mapsource/gdb-sample.tracks.gpx");
+    test::ExpectSameTracks(test::DataPath("mapsource/gdb-sample.gdb"), tracks);
+    test::ExpectSameTracks(test::DataPath("mapsource/gdb-sample-v3.gdb"), tracks);
+    test::ExpectSameTracks(test::DataPath("mapsource/gdb-sample2.gdb"), test::DataPath("mapsource/gdb-sample2.tracks.gpx"));
     const ReadResult noTracks = ReadFile(ReadGdbFile, test::DataPath("mapsource/gdb-sample-v3-autoroute.gdb"));
     EXPECT_EQ(noTracks.log, "");
     EXPECT_EQ(noTracks.console, "Read 0 points\n");
 }
 
-// Every prefix of a real file reads as a prefix of the whole file's calls.
-// A file cut short, as a device that lost power leaves it, is read as far as
-// it goes, which counts as read whole: every byte it holds was read.
+// Every prefix of a real file reads as a prefix of the whole file's calls,
+// and one that ends inside a record is reported cut short.
 TEST(GdbReader, ReadsEveryTruncatedPrefixCleanly)
 {
     const std::string whole = test::ReadFileBytes(test::DataPath("mapsource/gdb-sample2.gdb"));
-    const ReadResult full = ReadBytes(kGdb, whole);
-    ASSERT_EQ(full.console, "Read 42 points\n");
-    ASSERT_TRUE(full.whole);
-    int lastCount = 0;
-    for (size_t size = 0; size < whole.size(); ++size) {
-        const ReadResult part = ReadBytes(kGdb, whole.substr(0, size));
-        ASSERT_EQ(full.log.compare(0, part.log.size(), part.log), 0) << size;
-        ASSERT_TRUE(part.log.empty() || part.log.back() == '\n') << size;
-        ASSERT_EQ(part.console.compare(0, 5, "Read "), 0) << size;
-        const int count = std::stoi(part.console.substr(5));
-        ASSERT_GE(count, lastCount) << size;
-        ASSERT_TRUE(part.whole) << size;
-        lastCount = count;
-    }
+    const test::MapSourceRecords records = test::WalkMapSourceRecords(whole);
+    ASSERT_TRUE(records.whole);
+    test::ExpectEveryCutReadAsAPrefix(kGdb.read, InputName(kGdb), whole, records.ends);
 }
 
-// Any single corrupted byte still gives a clean end with the count line.
+// Any single corrupted byte still gives a clean end with the count line, and
+// the file counts as cut short exactly when a record then runs past its end.
 TEST(MapSourceReader, SurvivesCorruptedBytes)
 {
     const std::string good = test::ReadFileBytes(test::DataPath("mapsource/tracks-v3.gdb"));
@@ -510,9 +550,12 @@ TEST(MapSourceReader, SurvivesCorruptedBytes)
                 bad[at] = value;
                 const ReadResult result = ReadBytes(*format, bad);
                 const size_t lastLine = result.console.rfind('\r');
-                ASSERT_EQ(result.console.compare(lastLine == std::string::npos ? 0 : lastLine + 1, 5, "Read "), 0)
+                const std::string ending = result.console.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+                const bool whole = test::WalkMapSourceRecords(bad).whole;
+                ASSERT_EQ(ending.compare(0, 5, "Read "), 0) << format->name << " byte " << at;
+                ASSERT_EQ(ending.find(CutShortLine(InputName(*format))) != std::string::npos, !whole)
                     << format->name << " byte " << at;
-                ASSERT_TRUE(result.whole) << format->name << " byte " << at;
+                ASSERT_EQ(result.whole, whole) << format->name << " byte " << at;
             }
         }
     }

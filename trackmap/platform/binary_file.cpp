@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "trackmap/text/utf8.h"
+#ifdef TRACKMAP_SERVED_FILES
 #include <algorithm>
 #include <cstring>
 
 #include "served_file.h"
-#include "trackmap/text/utf8.h"
+#endif
 #endif
 
 namespace trackmap {
@@ -70,14 +72,23 @@ size_t BinaryFile::ReadAt(std::uint64_t offset, void* buffer, size_t count) cons
 
 #else
 
+#ifdef TRACKMAP_SERVED_FILES
+namespace {
+// Stands for the served file, which has no descriptor; its bytes are asked
+// for at each read.
+constexpr int kServedDescriptor = -2;
+}  // namespace
+#endif
+
 bool BinaryFile::Open(const std::wstring& name)
 {
     Close();
-    if (const std::string_view* served = ServedFileBytes(name)) {
-        served_ = true;
-        servedBytes_ = *served;
+#ifdef TRACKMAP_SERVED_FILES
+    if (ServedFileBytes(name)) {
+        fd_ = kServedDescriptor;
         return true;
     }
+#endif
     fd_ = ::open(WideToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return false;
@@ -89,20 +100,21 @@ bool BinaryFile::Open(const std::wstring& name)
     return true;
 }
 
-bool BinaryFile::IsOpen() const { return fd_ >= 0 || served_; }
+bool BinaryFile::IsOpen() const { return fd_ != -1; }
 
 void BinaryFile::Close()
 {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    served_ = false;
 }
 
 std::uint64_t BinaryFile::Size() const
 {
-    if (served_)
-        return servedBytes_.size();
+#ifdef TRACKMAP_SERVED_FILES
+    if (fd_ == kServedDescriptor)
+        return ServedBytes().size();
+#endif
     struct stat info;
     if (fd_ < 0 || ::fstat(fd_, &info) != 0)
         return 0;
@@ -111,14 +123,17 @@ std::uint64_t BinaryFile::Size() const
 
 size_t BinaryFile::ReadAt(std::uint64_t offset, void* buffer, size_t count) const
 {
-    if (served_) {
-        if (offset >= servedBytes_.size())
+#ifdef TRACKMAP_SERVED_FILES
+    if (fd_ == kServedDescriptor) {
+        const std::string_view bytes = ServedBytes();
+        if (offset >= bytes.size())
             return 0;
-        const size_t total = std::min(count, static_cast<size_t>(servedBytes_.size() - offset));
+        const size_t total = std::min(count, static_cast<size_t>(bytes.size() - offset));
         if (total)
-            std::memcpy(buffer, servedBytes_.data() + offset, total);
+            std::memcpy(buffer, bytes.data() + offset, total);
         return total;
     }
+#endif
     size_t total = 0;
     auto* out = static_cast<char*>(buffer);
     while (fd_ >= 0 && total < count) {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace trackmap {
 
@@ -30,8 +29,6 @@ private:
     void* handle_ = nullptr;
 #else
     int fd_ = -1;
-    bool served_ = false;  // reads come from servedBytes_, not from a file
-    std::string_view servedBytes_;
 #endif
 };
 

@@ -9,10 +9,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+
+#include "trackmap/text/utf8.h"
+#ifdef TRACKMAP_SERVED_FILES
 #include <cstring>
 
 #include "served_file.h"
-#include "trackmap/text/utf8.h"
+#endif
 #endif
 
 namespace trackmap {
@@ -23,8 +26,10 @@ FilePtr OpenFile(const std::wstring& name, const char* mode)
     std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
     return FilePtr(_wfopen(name.c_str(), wideMode.c_str()));
 #else
+#ifdef TRACKMAP_SERVED_FILES
     if (const std::string_view* served = ServedFileBytes(name); served && std::strcmp(mode, "rb") == 0)
         return FilePtr(fmemopen(const_cast<char*>(served->data()), served->size(), "r"));
+#endif
     FilePtr file(std::fopen(WideToUtf8(name).c_str(), mode));
     // A folder opens for reading here and then reads as an empty file; on
     // Windows it does not open at all, and neither may it here.

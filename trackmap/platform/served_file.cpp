@@ -24,6 +24,8 @@ const std::string_view* ServedFileBytes(const std::wstring& name)
     return serving && name == servedName ? &servedBytes : nullptr;
 }
 
+std::string_view ServedBytes() { return servedBytes; }
+
 }  // namespace trackmap
 
 #endif
