@@ -259,7 +259,7 @@ TEST(ImgLabels, LabelsInBlocksTheFileHasLostEndTheReading)
     container.resize(container.size() - 512);  // the LBL subfile's last block
     test::UnitsRecorder recorder;
     EXPECT_EQ(test::ReadMapBytes(container, recorder),
-              "Map file MAP could not be read whole: the file ends before the data it refers to\n");
+              "Cannot read map file MAP: a block of the LBL subfile lies past the end of the file\n");
 }
 
 TEST(ImgLabels, OffsetsCountInUnitsTheHeaderGives)

@@ -137,8 +137,11 @@ void TreState::Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int 
         else
             groups.back() = index + 1;
         const int child = subdivision.Visit(acceptor, levelBits, objectMask);
-        if (child < 0 || child >= count)
+        if (child < 0)
             continue;
+        // Dropping the branch would pass part of the map off as all of it.
+        if (child >= count)
+            throw ImgError("a subdivision's child index lies outside the subdivision table");
         // A child on the same level or a coarser one could lead the walk
         // round in a circle.
         if (subdivisionIndex[static_cast<size_t>(child)]->levelIndex <= subdivision.levelIndex)
