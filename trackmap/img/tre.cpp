@@ -24,6 +24,13 @@ void TreState::Load(const Subfile& file)
     std::uint8_t header[kHeaderBytes];
     file.Read(header, 0, kHeaderBytes);
     ImgCursor cursor(header, kHeaderBytes);
+    cursor.Seek(0x15);
+    area.north = cursor.S24();
+    area.east = cursor.S24();
+    area.south = cursor.S24();
+    area.west = cursor.S24();
+    if (area.north > kQuarterCircle || area.south < -kQuarterCircle || area.south > area.north)
+        throw ImgError("the map's area is not on the earth");
     cursor.Seek(0x21);
     levelsOffset = cursor.U32();
     levelsSize = cursor.U32();
