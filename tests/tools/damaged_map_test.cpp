@@ -37,40 +37,33 @@ protected:
     }
 };
 
-TEST_F(DamagedMapTest, GapscoutHandsOnNoStretchAndEndsWithMinusOne)
+// Gapscout hands on no stretch of the track, and Extentor prints no box.
+TEST_F(DamagedMapTest, ToolsEndWithMinusOneAndWriteNothingOfTheMap)
 {
+    const std::string gapscoutRead = "Reading plt file column.plt\nUsing datum WGS 84\nRead 19 points\n";
     const struct {
+        const char* program;
         const wchar_t* map;
         std::string out;
         int exitCode;
     } cases[] = {
-        {L"grid.img", "Reading plt file column.plt\nUsing datum WGS 84\nRead 19 points\n", 0},
-        {L"grid-child-outside.img", kChildOutside + kMapNotRead, kExitMinusOne},
-        {L"grid-block-in-header.img", kBlockInHeader + kMapNotRead, kExitMinusOne},
+        {"Gapscout", L"grid.img", gapscoutRead, 0},
+        {"Gapscout", L"grid-child-outside.img", kChildOutside + kMapNotRead, kExitMinusOne},
+        {"Gapscout", L"grid-block-in-header.img", kBlockInHeader + kMapNotRead, kExitMinusOne},
+        {"Extentor", L"grid.img", "Latitude:\t50.8\t50.872\nLongitude:\t4.30003\t4.372\n", 0},
+        {"Extentor", L"grid-child-outside.img", kChildOutside + kNoPoint, kExitMinusOne},
+        {"Extentor", L"grid-block-in-header.img", kBlockInHeader + kNoPoint, kExitMinusOne},
     };
     for (const auto& c : cases) {
-        const ProcessResult result = Run("Gapscout", {c.map, L"column.plt", L"new.plt"});
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
-        EXPECT_EQ(Read(L"new.plt"), kNoStretch) << result.out;
-    }
-}
-
-TEST_F(DamagedMapTest, ExtentorPrintsNoBoxAndEndsWithMinusOne)
-{
-    const struct {
-        const wchar_t* map;
-        std::string out;
-        int exitCode;
-    } cases[] = {
-        {L"grid.img", "Latitude:\t50.8\t50.872\nLongitude:\t4.30003\t4.372\n", 0},
-        {L"grid-child-outside.img", kChildOutside + kNoPoint, kExitMinusOne},
-        {L"grid-block-in-header.img", kBlockInHeader + kNoPoint, kExitMinusOne},
-    };
-    for (const auto& c : cases) {
-        const ProcessResult result = Run("Extentor", {c.map});
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+        const bool gapscout = std::string(c.program) == "Gapscout";
+        const ProcessResult result =
+            Run(c.program, gapscout ? std::vector<std::wstring>{c.map, L"column.plt", L"new.plt"}
+                                    : std::vector<std::wstring>{c.map});
+        EXPECT_EQ(result.out, c.out) << c.program;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.program << ": " << result.out;
+        if (gapscout) {
+            EXPECT_EQ(Read(L"new.plt"), kNoStretch) << result.out;
+        }
     }
 }
 
