@@ -81,7 +81,7 @@ void ImgReader::ParseContainer()
 
 void ImgReader::CheckBlocks(const Subfile& subfile) const
 {
-    // A block in the header or the file table would have their bytes read
+    // The bytes of a block in the header or the file table would be read
     // as map data.
     const std::uint64_t firstDataOffset = std::max(tableEnd_, kFirstEntryOffset);
     for (const SubfilePart& part : subfile.Parts())
