@@ -37,6 +37,8 @@ const OptionSet kOptionSets[] = {
     {"routable", {L"--route"}, NameScript::Latin, 24, true},
     {"cp1251", {L"--code-page=1251", L"--lower-case"}, NameScript::Cyrillic, 24, false},
     {"cp1251-routable", {L"--code-page=1251", L"--lower-case", L"--route"}, NameScript::Cyrillic, 24, true},
+    // Its converter may keep a label's last letter back for a combining mark.
+    {"cp1258", {L"--code-page=1258", L"--lower-case"}, NameScript::Latin, 24, false},
     // A coarser level also simplifies the lines, unless told not to.
     {"levels", {L"--levels=0:23,1:21,2:18", L"--reduce-point-density=0"}, NameScript::Latin, 23, false},
 };
@@ -124,6 +126,11 @@ TEST(RandomMkgmapMaps, EveryRoadOfEveryMapComesOut)
         // One line per option set, which the sweep script gathers.
         std::printf("mkgmap %s: %u maps from seed %u, %d with labels ending the subfile, %d losing a road\n", set.name,
                     maps, firstSeed, labelsAtTheEnd, lostRoads);
+        // Lines that carry their labels are read through the label window
+        // at the end of the subfile only when some map puts labels there.
+        if (!set.labelsInRoutingData) {
+            EXPECT_GT(labelsAtTheEnd, 0) << "no map has label data that ends its label subfile";
+        }
     }
 }
 

@@ -200,6 +200,8 @@ std::string MapBuilder::Tre() const
         subdivisionSection.bytes.resize(subdivisionSection.bytes.size() - static_cast<size_t>(-subdivisionSectionExtra));
     ByteWriter tre;
     tre.bytes.assign(kHeader, '\0');
+    for (const auto& [at, edge] : {std::pair{0x15, areaNorth}, {0x18, areaEast}, {0x1B, areaSouth}, {0x1E, areaWest}})
+        tre.Patch(static_cast<size_t>(at), static_cast<std::uint32_t>(edge) & 0xFFFFFF, 3);
     tre.Patch(0x21, kHeader, 4);
     tre.Patch(0x25, static_cast<std::uint32_t>(levelSection.bytes.size()), 4);
     tre.Patch(0x29, static_cast<std::uint32_t>(kHeader + levelSection.bytes.size()), 4);

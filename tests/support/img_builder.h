@@ -112,6 +112,12 @@ public:
     // label data ends the subfile where its last block ends.
     bool roomAfterLabels = true;
     int subdivisionSectionExtra = 4;  // bytes after the last record
+    // The area the TRE header declares, in map units: by default every
+    // latitude, and every longitude (equal east and west edges).
+    std::int32_t areaNorth = 1 << 22;
+    std::int32_t areaEast = 0;
+    std::int32_t areaSouth = -(1 << 22);
+    std::int32_t areaWest = 0;
 
     std::string Tre() const;
     std::string Rgn() const;

@@ -21,6 +21,9 @@ TEST(CodePageExactly, RefusesLookAlikesAndUndefinedBytes)
         {L"caf\u00e9", 1251, std::nullopt},  // best fit would give "cafe"
         {L"\u4e2d", 1251, std::nullopt},
         {L"\u4e2d", 65001, "\xe4\xb8\xad"},
+        // Converters that keep a letter back in case a combining mark follows.
+        {L"Main Street", 1258, "Main Street"},
+        {L"\u05e8\u05d7\u05d5\u05d1", 1255, "\xf8\xe7\xe5\xe1"},  // רחוב
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeCodePageExactly(c.text, c.codePage), c.bytes) << c.codePage;

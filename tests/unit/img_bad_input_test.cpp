@@ -48,6 +48,26 @@ TEST(ImgBadInput, ContainerOfSeveralTilesIsRefusedWhole)
     EXPECT_EQ(reading.log, "");
 }
 
+// One changed byte of grid.img each: read as before, the first map was
+// empty and the second had roads far from any the map holds.
+TEST(ImgBadInput, DamageThatLeavesTheFileMalformedIsNeverAMap)
+{
+    const struct {
+        const char* map;
+        const char* console;
+    } cases[] = {
+        {"img/grid-child-outside.img",
+         "Map file MAP could not be read whole: a subdivision's child index lies outside the subdivision table\n"},
+        {"img/grid-block-in-header.img",
+         "Cannot read map file MAP: a block of the RGN subfile lies in the container's header or file table\n"},
+    };
+    for (const auto& c : cases) {
+        const Reading reading = ReadBytes(test::ReadFileBytes(test::DataPath(c.map)));
+        EXPECT_EQ(reading.console, c.console) << c.map;
+        EXPECT_EQ(reading.log, "") << c.map;
+    }
+}
+
 // Every file write costs time: one tile for each loop, chosen so that
 // between them they cover six-bit labels and routing data.
 TEST(ImgBadInput, EveryTruncatedPrefixDeliversAPrefixOfTheWholeMap)

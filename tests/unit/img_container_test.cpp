@@ -203,7 +203,20 @@ TEST(ImgContainer, FileTableFaultsFailTheOpenAndSaySo)
         {"table ends at 0x600", [](ContainerBuilder& c) { c.tableEnd = 0x600; }, "the map has no LBL subfile"},
         {"block beyond the file",
          [](ContainerBuilder& c) { c.entries[2].blocks = {60000}; },
-         "the file ends before the data it refers to"},
+         "a block of the LBL subfile lies past the end of the file"},
+        // Their bytes would be read as map data.
+        {"block in the header",
+         [](ContainerBuilder& c) { c.entries[1].blocks[0] = 0; },
+         "a block of the RGN subfile lies in the container's header or file table"},
+        {"block in the file table",
+         [](ContainerBuilder& c) { c.entries[0].blocks.back() = 3; },
+         "a block of the TRE subfile lies in the container's header or file table"},
+        {"block in a file table that ends within it",
+         [](ContainerBuilder& c) {
+             c.tableEnd = 0x600 + 3 * 0x200 + 1;
+             c.entries[2].blocks[0] = 6;
+         },
+         "a block of the LBL subfile lies in the container's header or file table"},
         {"TRE too short for its header",
          [](ContainerBuilder& c) { c.entries[0].blocks.clear(); },
          "a read runs past the end of the TRE subfile"},

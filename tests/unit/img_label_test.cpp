@@ -100,6 +100,32 @@ TEST(ImgLabels, EightBitLabelsInTheirCodePageKeepTheirCase)
               "POI 256 0 0 \"" + std::string(47, 'x') + "\"\n");
 }
 
+// Some converters keep a letter back in case a combining mark follows it;
+// the label still ends with its last letter.
+TEST(ImgLabels, EightBitLabelsKeepTheirLastLetterInEveryCodePage)
+{
+    const struct {
+        std::uint16_t codePage;
+        std::string bytes;
+        const char* label;
+    } cases[] = {
+        {1251, "\xD2\xE2\xE5\xF0\xF1\xEA\xE0\xFF", "Тверская"},
+        {1252, "Stra\xDF" "e", "Straße"},
+        {1255, "\xF8\xE7\xE5\xE1 \xE4\xF8\xF6\xEC", "רחוב הרצל"},
+        {1255, "\xE3\xE9\xE6\xF0\xE2\xE5\xF3", "דיזנגוף"},
+        {1258, "Main Street", "Main Street"},
+        {1258, "\xD0inh Ti\xEAn Ho\xE0ng", "Đinh Tiên Hoàng"},
+        // A byte the code page leaves undefined comes after the letter before it.
+        {1258, "Street\x81", "Street\u0081"},
+    };
+    for (const auto& c : cases) {
+        test::MapBuilder map;
+        map.labelEncoding = 9;
+        map.codePage = c.codePage;
+        EXPECT_EQ(PointLabels(map, {c.bytes + '\0'}), std::string("POI 256 0 0 \"") + c.label + "\"\n") << c.label;
+    }
+}
+
 // Code page 65001 is UTF-8; what is not well formed becomes U+FFFD alike on
 // every platform.
 TEST(ImgLabels, UnicodeCodePageLabelsAreReadAsUtf8)
@@ -233,7 +259,7 @@ TEST(ImgLabels, LabelsInBlocksTheFileHasLostEndTheReading)
     container.resize(container.size() - 512);  // the LBL subfile's last block
     test::UnitsRecorder recorder;
     EXPECT_EQ(test::ReadMapBytes(container, recorder),
-              "Map file MAP could not be read whole: the file ends before the data it refers to\n");
+              "Cannot read map file MAP: a block of the LBL subfile lies past the end of the file\n");
 }
 
 TEST(ImgLabels, OffsetsCountInUnitsTheHeaderGives)

@@ -45,6 +45,10 @@ const MapCase kMaps[] = {
     {"labels-at-end.img", "labels-at-end.osm", 24, {}, false, true},
     {"labels-at-end-routable.img", "labels-at-end.osm", 24, {}, true, true},
     {"labels-at-end-cp1251.img", "labels-at-end-cyrillic.osm", 24, {}, false, true},
+    // Code pages whose converters may keep a last letter back, in case a
+    // combining mark follows it.
+    {"vietnamese-cp1258.img", "vietnamese.osm", 24, {}, false, false},
+    {"hebrew-cp1255.img", "hebrew.osm", 24, {}, false, false},
 };
 
 std::optional<std::string> ExpectedLabel(const MapCase& c, const OsmWay& way)

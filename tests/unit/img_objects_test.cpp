@@ -197,13 +197,72 @@ TEST(ImgObjects, DataThatDoesNotAddUpEndsTheReadingBeforeTheSubdivisionDelivers)
     };
     for (const auto& c : cases) {
         MapBuilder map;
-        map.levels = {{LevelPlan{c.bits}, {Data(0x40, PolyRecord(0x09, 0, 7, 7, 0, "")), c.bad}}};
+        // On the coarsest level a step of 7 would leave the earth.
+        const int step = c.bits == 0 ? 0 : 7;
+        map.levels = {{LevelPlan{c.bits}, {Data(0x40, PolyRecord(0x09, 0, step, step, 0, "")), c.bad}}};
         // Lines only, as the tools ask: every section is decoded all the same.
         const Result result = Read(map, 0x40);
         EXPECT_EQ(result.console, std::string("Map file MAP could not be read whole: ") + c.fault + "\n") << c.name;
         EXPECT_EQ(result.log.find("Line 1 "), std::string::npos) << c.name;
         EXPECT_EQ(result.log.rfind("Line 9 (null)\n", 0), 0u) << c.name;
     }
+}
+
+// What lies beyond the area the map declares, more than a step of its
+// level, is damage: read as a road, it would be a road where there is none.
+TEST(ImgObjects, ObjectsOutsideTheMapsAreaEndTheReading)
+{
+    constexpr std::int32_t kPlus180 = 1 << 23;  // stored as -180
+    constexpr std::int32_t kPole = 1 << 22;
+    struct Delta {
+        int lng, lat;
+    };
+    const struct {
+        const char* name;
+        std::int32_t north, east, south, west;
+        std::uint8_t bits;
+        std::int32_t centreLng, centreLat;
+        Delta point, line, area;
+        bool whole;
+    } cases[] = {
+        {"inside", 100, 100, -100, -100, 24, 0, 0, {-100, 100}, {100, -100}, {0, 0}, true},
+        {"a step of the level beyond", 100, 100, -100, -100, 22, 0, 0, {26, 26}, {-26, -26}, {0, 0}, true},
+        {"a line north of it", 100, 100, -100, -100, 24, 0, 0, {0, 0}, {0, 102}, {0, 0}, false},
+        {"a point west of it", 100, 100, -100, -100, 24, 0, 0, {-102, 0}, {0, 0}, {0, 0}, false},
+        {"an area south of it", 100, 100, -100, -100, 24, 0, 0, {0, 0}, {0, 0}, {0, -102}, false},
+        {"up to +180 degrees", 100, -kPlus180, -100, kPlus180 - 100, 24, kPlus180 - 2, 0, {0, 0}, {2, 0}, {-98, 0}, true},
+        {"over +180 degrees", 100, -kPlus180, -100, kPlus180 - 100, 24, kPlus180 - 2, 0, {0, 0}, {4, 0}, {0, 0}, false},
+        {"over the pole", kPole, 0, -kPole, 0, 24, 0, kPole - 2, {0, 0}, {0, 4}, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        MapBuilder map;
+        map.areaNorth = c.north;
+        map.areaEast = c.east;
+        map.areaSouth = c.south;
+        map.areaWest = c.west;
+        SubdivisionPlan subdivision = Data(0xD0, SubdivisionData({PointRecord(0x01, 0, c.point.lng, c.point.lat),
+                                                                  PolyRecord(0x02, 0, c.line.lng, c.line.lat, 0, ""),
+                                                                  PolyRecord(0x03, 0, c.area.lng, c.area.lat, 0, "")}));
+        subdivision.centreLng = c.centreLng;
+        subdivision.centreLat = c.centreLat;
+        map.levels = {{LevelPlan{c.bits}, {subdivision}}};
+        const Result result = Read(map, 0xF0);
+        EXPECT_EQ(result.console,
+                  c.whole ? "" : "Map file MAP could not be read whole: an object lies outside the map's area\n")
+            << c.name;
+        EXPECT_EQ(result.log.empty(), !c.whole) << c.name;
+    }
+}
+
+TEST(ImgObjects, AnAreaOffTheEarthFailsTheOpen)
+{
+    MapBuilder map;
+    map.areaNorth = (1 << 22) + 1;
+    map.levels = {{LevelPlan{24}, {Data(0x40, PolyRecord(0x02, 0, 0, 0, 0, ""))}}};
+    EXPECT_EQ(Read(map, 0xF0).console, "Cannot read map file MAP: the map's area is not on the earth\n");
+    map.areaNorth = -200;
+    map.areaSouth = -100;
+    EXPECT_EQ(Read(map, 0xF0).console, "Cannot read map file MAP: the map's area is not on the earth\n");
 }
 
 TEST(ImgObjects, OverlappingSubdivisionsCannotTakeMoreDataThanTheFileHolds)

@@ -98,13 +98,6 @@ TEST(ImgTre, WalkDeliversTheMostDetailedLevelDepthFirst)
              return m;
          }(),
          "1000 1001"},
-        {"a child index beyond the last subdivision",
-         [] {
-             MapBuilder m;
-             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 9), Sub(2 << 8, 1 + 2, true)}}, {LevelPlan{24}, {Sub(1000)}}};
-             return m;
-         }(),
-         "1000"},
         {"a group shared by two parents is walked from each, and the walk goes on",
          [] {
              MapBuilder m;
@@ -217,6 +210,14 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
              return m;
          }(),
          "", "a map level has more than 24 bits"},
+        // Dropping its branch would pass part of the map off as all of it.
+        {"a child index beyond the last subdivision",
+         [] {
+             MapBuilder m;
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1 + 2), Sub(2 << 8, 9, true)}}, {LevelPlan{24}, {Sub(1000)}}};
+             return m;
+         }(),
+         "1000", "a subdivision's child index lies outside the subdivision table"},
         {"a child on the same level",
          [] {
              MapBuilder m;

@@ -1,5 +1,7 @@
 #include "img_reader.h"
 
+#include <algorithm>
+
 #include "img_cursor.h"
 #include "img_error.h"
 
@@ -68,11 +70,29 @@ void ImgReader::ParseContainer()
             FindSubfile(entry.extension).AddPart(entry);
     }
 
+    for (const char* extension : {"LBL", "RGN", "TRE"})
+        CheckBlocks(FindSubfile(extension));
     lbl_.Load(FindSubfile("LBL"));
     rgn_.Load(FindSubfile("RGN"));
     tre_.rgn = &rgn_;
     tre_.lbl = &lbl_;
     tre_.Load(FindSubfile("TRE"));
+}
+
+void ImgReader::CheckBlocks(const Subfile& subfile) const
+{
+    // The bytes of a block in the header or the file table would be read
+    // as map data.
+    const std::uint64_t firstDataOffset = std::max(tableEnd_, kFirstEntryOffset);
+    for (const SubfilePart& part : subfile.Parts())
+        for (const std::uint32_t block : part.entry->blocks) {
+            const std::uint64_t start = std::uint64_t{block} * blockSize_;
+            if (start < firstDataOffset)
+                throw ImgError("a block of the " + subfile.Extension() +
+                               " subfile lies in the container's header or file table");
+            if (start >= containerSize_)
+                throw ImgError("a block of the " + subfile.Extension() + " subfile lies past the end of the file");
+        }
 }
 
 int ImgReader::ChooseLevel()

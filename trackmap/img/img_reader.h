@@ -55,6 +55,9 @@ public:
 
 private:
     void ParseContainer();
+    // Raises ImgError unless every block of `subfile` is one the file holds
+    // after its header and file table.
+    void CheckBlocks(const Subfile& subfile) const;
 
     std::uint32_t tableEnd_ = 0;
     std::deque<FatEntry> entries_;  // parts point into it: a deque keeps them in place

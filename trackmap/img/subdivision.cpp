@@ -96,7 +96,25 @@ void Subdivision::DecodeData()
     // points in the one list they share.
     for (size_t j = count; j-- > 0;)
         DecodeSection(present[j], cursor.Window(bounds[j], bounds[j + 1] - bounds[j]));
+    CheckObjectsInsideTheMap();
     decoded = true;
+}
+
+void Subdivision::CheckObjectsInsideTheMap() const
+{
+    // The map declares its area at full resolution; the level rounds its
+    // objects to steps of its own.
+    const std::int32_t margin = std::int32_t{1} << (kMaxLevelBits - bits);
+    const MapArea& area = tre->area;
+    bool inside = true;
+    for (const auto* objects : {&lines, &areas})
+        for (const PolyObject& object : *objects)
+            inside = inside && area.Holds(object.minLat, object.minLng, margin) &&
+                     area.Holds(object.maxLat, object.maxLng, margin);
+    for (const PointObject& point : points)
+        inside = inside && area.Holds(point.lat, point.lng, margin);
+    if (!inside)
+        throw ImgError("an object lies outside the map's area");
 }
 
 void Subdivision::DecodeSection(int kind, ImgCursor section)

@@ -53,6 +53,8 @@ struct Subdivision {
 private:
     void DecodeData();
     void DecodeSection(int kind, ImgCursor section);
+    // Objects beyond the area the map declares are damage, not roads.
+    void CheckObjectsInsideTheMap() const;
 };
 
 }  // namespace trackmap::img

@@ -24,6 +24,13 @@ void TreState::Load(const Subfile& file)
     std::uint8_t header[kHeaderBytes];
     file.Read(header, 0, kHeaderBytes);
     ImgCursor cursor(header, kHeaderBytes);
+    cursor.Seek(0x15);
+    area.north = cursor.S24();
+    area.east = cursor.S24();
+    area.south = cursor.S24();
+    area.west = cursor.S24();
+    if (area.north > kQuarterCircle || area.south < -kQuarterCircle || area.south > area.north)
+        throw ImgError("the map's area is not on the earth");
     cursor.Seek(0x21);
     levelsOffset = cursor.U32();
     levelsSize = cursor.U32();
@@ -137,8 +144,11 @@ void TreState::Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int 
         else
             groups.back() = index + 1;
         const int child = subdivision.Visit(acceptor, levelBits, objectMask);
-        if (child < 0 || child >= count)
+        if (child < 0)
             continue;
+        // Dropping the branch would pass part of the map off as all of it.
+        if (child >= count)
+            throw ImgError("a subdivision's child index lies outside the subdivision table");
         // A child on the same level or a coarser one could lead the walk
         // round in a circle.
         if (subdivisionIndex[static_cast<size_t>(child)]->levelIndex <= subdivision.levelIndex)

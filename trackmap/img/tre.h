@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "map_area.h"
 #include "subdivision.h"
 #include "trackmap/acceptors.h"
 
@@ -34,6 +35,7 @@ struct TreState {
     // below them down to the level of `levelBits`, depth first.
     void Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int levelBits);
 
+    MapArea area;  // what the map says it covers
     std::uint32_t levelsOffset = 0;
     std::uint32_t levelsSize = 0;
     std::uint32_t subdivisionsOffset = 0;

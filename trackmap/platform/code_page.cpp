@@ -192,18 +192,27 @@ std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage)
     char* in = input.data();
     size_t inLeft = input.size();
     wchar_t chunk[256];
-    while (inLeft > 0) {
+    // Converts what `in` holds (all of it, or up to an undefined byte), or
+    // with no input hands out what the converter still holds: the 1255 and
+    // 1258 converters keep a letter back in case a combining mark follows.
+    auto convert = [&](char** source, size_t* sourceLeft) {
         char* outPtr = reinterpret_cast<char*>(chunk);
         size_t outLeft = sizeof chunk;
-        const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const size_t result = iconv(cd, source, sourceLeft, &outPtr, &outLeft);
         out.append(chunk, static_cast<size_t>(reinterpret_cast<wchar_t*>(outPtr) - chunk));
-        if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-            // An undefined byte: keep it as its Latin-1 character and go on.
+        return result != static_cast<size_t>(-1) || errno == E2BIG;
+    };
+    while (inLeft > 0) {
+        if (!convert(&in, &inLeft)) {
+            // An undefined byte: keep it as its Latin-1 character, after
+            // the letter held back before it, and go on.
+            convert(nullptr, nullptr);
             out += static_cast<wchar_t>(static_cast<unsigned char>(*in));
             ++in;
             --inLeft;
         }
     }
+    convert(nullptr, nullptr);
     iconv_close(cd);
     return out;
 }
@@ -229,10 +238,15 @@ std::optional<std::string> ConvertExactly(std::string_view input, const std::str
     size_t inLeft = source.size();
     bool exact = true;
     char chunk[1024];
-    while (exact && inLeft > 0) {
+    // The last round, without input, hands out a letter the converter
+    // still holds back in case a combining mark follows.
+    bool flushed = false;
+    while (exact && !flushed) {
         char* outPtr = chunk;
         size_t outLeft = sizeof chunk;
-        const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        flushed = inLeft == 0;
+        const size_t result = flushed ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
+                                      : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(chunk, static_cast<size_t>(outPtr - chunk));
         // A count of irreversible conversions is a look-alike put in.
         exact = result == static_cast<size_t>(-1) ? errno == E2BIG : result == 0;
