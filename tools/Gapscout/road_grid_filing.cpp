@@ -19,6 +19,10 @@ constexpr double kLongestBoundedPieceMetres = 2000.0;
 
 constexpr size_t kRunsLookedBack = 4;
 
+// A line cut into fewer pieces than this whose pieces are too short for the
+// bounds has them all measured: few enough to be cheap.
+constexpr double kLeastNearPieces = 64;
+
 // One comparison, not one per coordinate.
 bool SameBits(const Point& p, const Point& q)
 {
@@ -31,20 +35,10 @@ bool SameBits(const Point& p, const Point& q)
 }
 
 // How far, in radians, the division points of a line may lie from where
-// they belong: the rounding of coordinates of this size.
+// they belong.
 double DivisionSlack(const Point& prev, const Point& cur)
 {
-    return 6e-15 * kRadiansPerDegree *
-           Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng)));
-}
-
-// Bounds on the cosine of every latitude between the two.
-void CosineRange(double lat1, double lat2, double& low, double& high)
-{
-    const double nearPole = Max(Abs(lat1), Abs(lat2));
-    const double nearEquator = (lat1 < 0) != (lat2 < 0) ? 0.0 : Min(Abs(lat1), Abs(lat2));
-    low = Max(0.0, std::cos(nearPole * kRadiansPerDegree) - 1e-12);
-    high = Min(1.0, std::cos(nearEquator * kRadiansPerDegree) + 1e-12);
+    return CoordinateSlack(Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng))));
 }
 
 }  // namespace
@@ -150,9 +144,15 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     const double longest = (step + slack) * highFactor + kAbsoluteSlackMetres;
     const double shortest = Max(step - slack, 0.0) * lowFactor - kAbsoluteSlackMetres;
     const bool zeroLength = SameBits(prev, cur);
+    // Rounded to float from a little above, so never below.
+    const auto half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
     if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
-        // Rounded to float from a little above, so never below.
-        cut.halfPieceMetres = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
+        cut.halfPieceMetres = half;
+    } else if (cut.terms >= kLeastNearPieces &&
+               shortest - slack * kMetresPerRadian >= kShortestNearPieceMetres) {
+        // Too short for the bounds, but long enough against the rounding of
+        // coordinates this large for TestNearPieces to skip those far off.
+        cut.halfPieceMetres = -half;
     }
     return cut;
 }
@@ -217,7 +217,9 @@ void RoadGrid::StoreCut(Line& line, const LineCut& cut)
     line.n = static_cast<std::int32_t>(cut.terms);
     line.halfPieceMetres = cut.halfPieceMetres;
     if (!line.ExactOnly())
-        maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(cut.halfPieceMetres));
+        maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, line.HalfPiece());
+    if (line.MeasuredExactly() && !line.ExactOnly())
+        haveNearPieceLines_ = true;
 }
 
 const RoadGrid::Line& RoadGrid::CutIfUncut(std::uint32_t id)
