@@ -62,6 +62,7 @@ private:
     {
         return Abs(p.lat) <= kBoundedLatitude && Abs(p.lng) <= kBoundedLongitude;
     }
+    static bool OnTheEarth(const Point& p) { return Abs(p.lat) <= 90.0 && Abs(p.lng) <= kBoundedLongitude; }
     // BaseCellOf for a bounded point, whose cells need no saturation.
     static CellKey BoundedBaseCellOf(const Point& p)
     {

@@ -79,6 +79,9 @@ std::uint32_t RoadGrid::BinBlock(int rowFirst, int rowLast, int columnFirst, int
 RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double proximityMetres)
 {
     const bool bounded = Bounded(prev) && Bounded(cur);
+    // Beyond the bounded latitudes the pieces' lengths are still bounded,
+    // for TestNearPieces, with the cosines of the line's own latitudes.
+    const bool onTheEarth = bounded || (OnTheEarth(prev) && OnTheEarth(cur));
     double cosLow = 0.0;
     double cosHigh = 1.0;
     const double dLat = cur.lat - prev.lat;
@@ -91,9 +94,12 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     double highFactor = 0.0;
     LineCut cut;
     bool measured = false;
-    if (bounded) {
+    if (onTheEarth) {
         double cosRatio = buildRatio_;
-        if (buildBandValid_ && buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)) {
+        if (!bounded) {
+            CosineRange(prev.lat, cur.lat, cosLow, cosHigh);
+            cosRatio = cosLow > 0.0 ? cosHigh / cosLow : HUGE_VAL;
+        } else if (buildBandValid_ && buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)) {
             cosLow = buildBand_.cosLow;
             cosHigh = buildBand_.cosHigh;
         } else {
@@ -110,7 +116,7 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
                                           : HUGE_VAL;
         // The length term is monotonic in the length: where it is the same
         // for both bounds, it is the same for the exact length.
-        if (proximityMetres > 0) {
+        if (bounded && proximityMetres > 0) {
             // trunc(length / proximity * 4), rounded twice, lies within a
             // relative 3e-16 of length x (4 / proximity): where that whole
             // interval has one integer part, that is the term.
@@ -126,14 +132,14 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
                 cut.terms = cellTerm < low ? low : cellTerm;
                 measured = true;
             }
-        } else {
+        } else if (bounded) {
             cut.terms = PieceCountTerms(prev, cur, 0.0, proximityMetres);
             measured = true;
         }
     }
     if (!measured)
         cut.terms = PieceCountTerms(prev, cur, GreatCircleDistance(cur, prev), proximityMetres);
-    if (!(cut.terms <= kMaxPiecesPerLine) || !bounded)
+    if (!(cut.terms <= kMaxPiecesPerLine) || !onTheEarth)
         return cut;
 
     // Each piece spans 1 / count of the line in degrees, to within the
@@ -146,7 +152,7 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     const bool zeroLength = SameBits(prev, cur);
     // Rounded to float from a little above, so never below.
     const auto half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
-    if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
+    if (bounded && longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
         cut.halfPieceMetres = half;
     } else if (cut.terms >= kLeastNearPieces &&
                shortest - slack * kMetresPerRadian >= kShortestNearPieceMetres) {
@@ -354,8 +360,9 @@ void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&&
 void RoadGrid::NoteLine(std::uint32_t id, const Point& prev, const Point& cur)
 {
     const Line& line = lines_[id];
-    if (!line.ExactOnly()) {
-        // Not exact only, so bounded: the cell numbers need no saturation.
+    const bool bounded = Bounded(prev) && Bounded(cur);
+    if (!line.ExactOnly() && bounded) {
+        // The cell numbers need no saturation.
         const auto tile = [](double degrees) {
             return static_cast<std::int32_t>(degrees * kCellsPerDegree) >> kTileShift;
         };
@@ -378,7 +385,7 @@ void RoadGrid::NoteLine(std::uint32_t id, const Point& prev, const Point& cur)
     const auto file = [this, id](const CellKey& cell, std::uint32_t lists) {
         wideFilings_.push_back({PackKey(cell), lists, id});
     };
-    if (line.ExactOnly())
+    if (line.ExactOnly() || !bounded)
         PlaceByPieces(prev, cur, line.n, file);
     else
         PlaceByGeometry(prev, cur, file);
