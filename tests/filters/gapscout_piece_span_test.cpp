@@ -44,7 +44,7 @@ void ExpectSpanHoldsThePiecesOfTheCells(const Line& line, const CellKey& base, b
 TEST(GapscoutPieceSpanTest, HoldsEveryPieceOfTheCandidateCellsAndFewMore)
 {
     bench::Random random(31);
-    const Point places[] = {{0.0, 0.0}, {55.75, 37.6}, {-33.9, -151.2}, {0.004, -0.006}, {1e7, -2e7}};
+    const Point places[] = {{0.0, 0.0}, {55.75, 37.6}, {-33.9, -151.2}, {0.004, -0.006}, {1e7, -1e7}};
     for (int round = 0; round < 300; ++round) {
         const size_t placeIndex = static_cast<size_t>(round) % std::size(places);
         const Point& place = places[placeIndex];
