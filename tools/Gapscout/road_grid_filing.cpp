@@ -360,9 +360,11 @@ void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&&
 void RoadGrid::NoteLine(std::uint32_t id, const Point& prev, const Point& cur)
 {
     const Line& line = lines_[id];
-    const bool bounded = Bounded(prev) && Bounded(cur);
-    if (!line.ExactOnly() && bounded) {
-        // The cell numbers need no saturation.
+    // Bounded lines go in the bins, unless their pieces are all measured;
+    // lines beyond the bounded latitudes in the exact lists of their cells.
+    const bool inBins = !line.MeasuredExactly() || (!line.ExactOnly() && Bounded(prev) && Bounded(cur));
+    if (inBins) {
+        // Bounded: the cell numbers need no saturation.
         const auto tile = [](double degrees) {
             return static_cast<std::int32_t>(degrees * kCellsPerDegree) >> kTileShift;
         };
@@ -385,10 +387,10 @@ void RoadGrid::NoteLine(std::uint32_t id, const Point& prev, const Point& cur)
     const auto file = [this, id](const CellKey& cell, std::uint32_t lists) {
         wideFilings_.push_back({PackKey(cell), lists, id});
     };
-    if (line.ExactOnly() || !bounded)
-        PlaceByPieces(prev, cur, line.n, file);
-    else
+    if (inBins)
         PlaceByGeometry(prev, cur, file);
+    else
+        PlaceByPieces(prev, cur, line.n, file);
 }
 
 // Extends the tile's run among the last few where only a road end record
