@@ -22,6 +22,9 @@ constexpr size_t kRunsLookedBack = 4;
 // A line cut into fewer pieces than this whose pieces are too short for the
 // bounds has them all measured: few enough to be cheap.
 constexpr double kLeastNearPieces = 64;
+// And one whose pieces are longer than this, too: short pieces are what
+// TestNearPieces saves measuring, and its reach stays within the band.
+constexpr double kLongestNearPieceMetres = 1.0;
 
 // One comparison, not one per coordinate.
 bool SameBits(const Point& p, const Point& q)
@@ -154,7 +157,7 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     const auto half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
     if (bounded && longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
         cut.halfPieceMetres = half;
-    } else if (cut.terms >= kLeastNearPieces &&
+    } else if (cut.terms >= kLeastNearPieces && longest <= kLongestNearPieceMetres &&
                shortest - slack * kMetresPerRadian >= kShortestNearPieceMetres) {
         // Too short for the bounds, but long enough against the rounding of
         // coordinates this large for TestNearPieces to skip those far off.

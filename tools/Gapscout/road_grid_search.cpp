@@ -399,6 +399,11 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         }
         const double clearance = Max(kClearanceMetres, proximityMetres * kClearanceShare);
         reach_ = proximityMetres + 3.0 * maxHalfPieceMetres_ + clearance + 1e-3;
+        // A piece that TestNearPieces measures covers only with an end
+        // within NearPieceReach: a bin beyond holds its first end, and so
+        // both, farther than that.
+        if (haveNearPieceLines_)
+            reach_ = Max(reach_, 3.0 * proximityMetres + 6.0 * maxHalfPieceMetres_ + clearance + 1e-3);
         if (!bounded || reach_ > kBoundedReachMetres)
             return ScanExactly(point, proximityMetres);
 
