@@ -373,6 +373,10 @@ TEST_F(GapscoutEquivalenceTest, ProximitiesFarBelowAMetre)
         const Place& place = kPlaces[random.Below(static_cast<int>(std::size(kPlaces)))];
         c.mapProximity = c.trackProximity = proximities[round % std::size(proximities)];
         c.tail = random.Chance(0.5) ? -1.0 : 4 * c.trackProximity;
+        // Now and then the track is tested at another proximity than the
+        // map was cut at, from either side of where the bins stop serving.
+        const bool trackElsewhere = round % 4 == 3;
+        const double trackProximity = random.Chance(0.5) ? 15.0 : 900.0;
         for (int i = 0; i < 4; ++i) {
             const Point from{place.lat + random.Uniform(-place.spread, place.spread),
                              place.lng + random.Uniform(-place.spread, place.spread)};
@@ -425,6 +429,8 @@ TEST_F(GapscoutEquivalenceTest, ProximitiesFarBelowAMetre)
             }
             c.track.push_back(t);
         }
+        if (trackElsewhere)
+            c.trackProximity = trackProximity;
         ASSERT_EQ(FiledPieces<CGapscout>(c), FiledPieces<ReferenceGapscout>(c)) << "case " << round;
         ExpectSameOutput(c, "case " + std::to_string(round));
         if (HasFatalFailure())
