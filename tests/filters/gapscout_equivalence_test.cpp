@@ -161,9 +161,9 @@ std::vector<Point> RandomLine(Random& random, const Place& place)
 }
 
 // Moves `point` along `northMetres, eastMetres` from `base` until its
-// distance to `piece` is within a millimetre of `target`, on a random side.
+// distance to `piece` is within `sideMetres` of `target`, on a random side.
 Point NearDistance(const Segment& piece, const Point& base, double north, double east, double target,
-                   Random& random)
+                   Random& random, double sideMetres = 1e-3)
 {
     double low = 0.0;
     double high = 4.0 * target + 10.0;
@@ -172,7 +172,7 @@ Point NearDistance(const Segment& piece, const Point& base, double north, double
         const Point p = Offset(base, north * middle, east * middle);
         (SegmentDistance(piece, p) < target ? low : high) = middle;
     }
-    const double side = random.Uniform(-1e-3, 1e-3);
+    const double side = random.Uniform(-sideMetres, sideMetres);
     return Offset(base, north * (low + side), east * (low + side));
 }
 
@@ -354,6 +354,84 @@ TEST_F(GapscoutEquivalenceTest, PiecesOfEveryLengthAtTheProximity)
             c.track.push_back({NearDistance(whole, base, north, east, c.trackProximity, random), time += 1.0 / 86400,
                                false});
         }
+        ExpectSameOutput(c, "case " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Proximities far below a metre, down to where rounding decides and to
+// those no line of length can be cut at: lines of a few to thousands of
+// pieces, points on their division points, a rounding's width either side
+// of the proximity, and metres off.
+TEST_F(GapscoutEquivalenceTest, ProximitiesFarBelowAMetre)
+{
+    Random random(1009);
+    const double proximities[] = {1e-3, 3e-4, 1e-4, 2e-6, 1e-9, 5e-324};
+    for (int round = 0; round < 24; ++round) {
+        Case c;
+        const Place& place = kPlaces[random.Below(static_cast<int>(std::size(kPlaces)))];
+        c.mapProximity = c.trackProximity = proximities[round % std::size(proximities)];
+        c.tail = random.Chance(0.5) ? -1.0 : 4 * c.trackProximity;
+        // Now and then the track is tested at another proximity than the
+        // map was cut at, from either side of where the bins stop serving.
+        const bool trackElsewhere = round % 4 == 3;
+        const double trackProximity = random.Chance(0.5) ? 15.0 : 900.0;
+        for (int i = 0; i < 4; ++i) {
+            const Point from{place.lat + random.Uniform(-place.spread, place.spread),
+                             place.lng + random.Uniform(-place.spread, place.spread)};
+            // Up to some 4000 pieces, which the plain finder measures for
+            // every point of the track.
+            const double length = c.mapProximity * std::exp(random.Uniform(std::log(0.5), std::log(1000.0)));
+            const double angle = random.Uniform(0, 6.283185307179586);
+            std::vector<Point> line{from, Offset(from, length * std::cos(angle), length * std::sin(angle))};
+            if (random.Chance(0.3))
+                line.push_back(Offset(line.back(), length * std::sin(angle), -length * std::cos(angle)));
+            c.lines.push_back(line);
+        }
+        std::vector<Segment> pieces;
+        {
+            proximity = c.mapProximity;
+            test::RecordingAcceptor unused;
+            ReferenceGapscout plain(&unused);
+            try {
+                for (const auto& line : c.lines) {
+                    plain.BeginPolyline(0, nullptr);
+                    for (const Point& vertex : line)
+                        plain.AddPoint(vertex);
+                    plain.EndFeature();
+                }
+            } catch (const std::length_error&) {
+            }
+            for (const auto& cell : plain.Pieces())
+                pieces.insert(pieces.end(), cell.second.begin(), cell.second.end());
+        }
+        double time = 40000.0;
+        for (int i = 0; i < 60; ++i) {
+            TrackPoint t;
+            t.time = time += 1.0 / 86400;
+            const int kind = random.Below(4);
+            if (pieces.empty() || kind == 0) {
+                t.point = {place.lat + random.Uniform(-place.spread, place.spread),
+                           place.lng + random.Uniform(-place.spread, place.spread)};
+            } else {
+                const Segment& piece = pieces[static_cast<size_t>(random.Below(static_cast<int>(pieces.size())))];
+                const double angle = random.Uniform(0, 6.283185307179586);
+                if (kind == 1) {
+                    t.point = random.Chance(0.5) ? piece.a : piece.b;
+                } else if (kind == 2) {
+                    t.point = NearDistance(piece, piece.a, std::cos(angle), std::sin(angle), c.trackProximity, random,
+                                           c.trackProximity * 1e-3);
+                } else {
+                    const double metres = std::fabs(random.Gaussian()) * c.trackProximity * 3;
+                    t.point = Offset(piece.b, std::cos(angle) * metres, std::sin(angle) * metres);
+                }
+            }
+            c.track.push_back(t);
+        }
+        if (trackElsewhere)
+            c.trackProximity = trackProximity;
+        ASSERT_EQ(FiledPieces<CGapscout>(c), FiledPieces<ReferenceGapscout>(c)) << "case " << round;
         ExpectSameOutput(c, "case " + std::to_string(round));
         if (HasFatalFailure())
             return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -138,6 +139,59 @@ TEST_F(GapscoutTest, CoversAPointStrictlyNearerThanTheProximity)
         finder.BeginTrack(0, "", 0.0);
         EXPECT_EQ(out.log, c.covered ? "" : "BeginTrack 0 \"\" 0\nTrackPoint 0.002 0.0011 7\n");
     }
+}
+
+// A kilometre along a meridian at a millimetre: four million pieces, of
+// which a point measures only the few beside it, also near the pole. East of
+// the road a point lies as far from it as it is east; north of its end, as
+// far as it is north.
+TEST_F(GapscoutTest, CoversAtAMillimetreAlongARoadOfMillionsOfPieces)
+{
+    proximity = 0.001;
+    for (const double south : {55.75, 89.3}) {
+        test::RecordingAcceptor out;
+        CGapscout finder(&out);
+        finder.tail = -1;
+        const double north = south + 0.01;
+        FileLine(finder, {{south, 37.6}, {north, 37.6}});
+        const double degreesPerMetreEast = 1 / (111226.26 * std::cos(south * 3.14159265358979 / 180));
+        const double degreesPerMetreNorth = 1 / 111226.26;
+        const struct {
+            Point point;
+            bool covered;
+        } cases[] = {
+            {{south + 1e-7, 37.6 + 0.0004 * degreesPerMetreEast}, true},
+            {{south + 0.002, 37.6 - 0.0009 * degreesPerMetreEast}, true},
+            {{south + 0.004, 37.6 + 0.0011 * degreesPerMetreEast}, false},
+            {{south + 0.006, 37.6 - 0.003 * degreesPerMetreEast}, false},
+            {{north + 0.0005 * degreesPerMetreNorth, 37.6}, true},
+            {{north + 0.0015 * degreesPerMetreNorth, 37.6}, false},
+            {{north - 0.0001, 37.6}, true},
+        };
+        // Without a tail each uncovered run comes with the covered point before it.
+        test::RecordingAcceptor expected;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            finder.AddPoint(cases[i].point, static_cast<double>(i));
+            const bool opens = i + 1 < std::size(cases) && !cases[i + 1].covered && cases[i].covered;
+            if (opens)
+                expected.BeginTrack(0, "", 0.0);
+            if (opens || !cases[i].covered)
+                expected.AddPoint(cases[i].point, static_cast<double>(i));
+        }
+        finder.BeginTrack(0, "", 0.0);
+        EXPECT_EQ(out.log, expected.log) << south;
+    }
+}
+
+TEST_F(GapscoutTest, RefusesAProximityTooSmallToMeasure)
+{
+    const struct {
+        double proximity;
+        bool refused;
+    } cases[] = {{1e-4, false}, {std::nextafter(1e-4, 0.0), true}, {1e-300, true}, {5e-324, true},
+                 {0.0, false},  {-0.0, false},                     {-5e-324, false}, {100.0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CGapscout::ProximityTooSmall(c.proximity), c.refused) << c.proximity;
 }
 
 TEST_F(GapscoutTest, SearchesOnlyTheFourCandidateCells)

@@ -33,6 +33,24 @@ constexpr double kRelativeSlack = 1e-7;
 constexpr double kAbsoluteSlackMetres = 1e-6;
 constexpr double kShortestBoundedPieceMetres = 1e-3;
 
+// How far, in radians, a position derived from coordinates up to this size
+// may lie from where it belongs (the rounding of a line's division points),
+// and more than what converting such coordinates to radians adds to the
+// error of GreatCircleDistance.
+inline double CoordinateSlack(double largestCoordinate)
+{
+    return 6e-15 * kRadiansPerDegree * largestCoordinate;
+}
+
+// Bounds on the cosine of every latitude between the two.
+inline void CosineRange(double lat1, double lat2, double& low, double& high)
+{
+    const double nearPole = Max(Abs(lat1), Abs(lat2));
+    const double nearEquator = (lat1 < 0) != (lat2 < 0) ? 0.0 : Min(Abs(lat1), Abs(lat2));
+    low = Max(0.0, std::cos(nearPole * kRadiansPerDegree) - 1e-12);
+    high = Min(1.0, std::cos(nearEquator * kRadiansPerDegree) + 1e-12);
+}
+
 // Latitudes within kBandDegrees of a reference, and what their cosines are
 // known to lie between.
 struct LatitudeBand {
@@ -124,6 +142,24 @@ inline double SegmentHeightLowerBound(double nearerEndLowerBound, double halfPie
 inline double SegmentUpperBound(double nearerEndUpperBound)
 {
     return nearerEndUpperBound * (1.0 + kRelativeSlack) + kAbsoluteSlackMetres;
+}
+
+// A looser lower bound that holds for pieces far shorter than
+// kShortestBoundedPieceMetres, whose heights rounding blurs: with m the
+// nearer of the computed end distances and c the computed length,
+// SegmentDistance >= m / 3 wherever m >= 2c and c >= 256u (m + c), with u
+// = 2^-53 the rounding unit. Steps 2 to 4 return an end distance, so at
+// least m. Step 5 is reached only if the farther end distance M has M^2 <=
+// (m^2 + c^2)(1 + 4u), so M - m <= c / 4 + 2uM; then s - M and s - m are
+// each at least 3c / 8 - 4u (m + c) > 0.35c, s >= m and s - c >= m / 2, so
+// 2 sqrt(q) / c >= 0.49m. So a piece covers a point only if m <
+// NearPieceReach(proximity, longest). The margin holds for c >= 1e-8 m and m
+// up to some 300 km, far beyond the four cells a point searches.
+constexpr double kShortestNearPieceMetres = 1e-8;
+
+inline double NearPieceReach(double proximityMetres, double longestPieceMetres)
+{
+    return Max(2.0 * longestPieceMetres, 3.0 * proximityMetres);
 }
 
 }  // namespace trackmap

@@ -35,6 +35,17 @@ public:
     // coordinates would otherwise exhaust memory or never finish.
     static constexpr double kMaxPiecesPerLine = trackmap::kMaxPiecesPerLine;
 
+    // The least positive proximity a run accepts. A line is cut into pieces
+    // of an eighth to a quarter of the proximity; below this they come near
+    // the micrometre to which the finder's distance bounds hold, and each
+    // track point would have to measure every piece of every line near it,
+    // millions of them, for hours. Zero and below cover nothing, quickly.
+    static constexpr double kLeastProximityMetres = 1e-4;
+    static bool ProximityTooSmall(double proximityMetres)
+    {
+        return proximityMetres > 0 && proximityMetres < kLeastProximityMetres;
+    }
+
     // Borrows `output`, which must outlive the finder.
     explicit CGapscout(ITrackAcceptor* output);
 

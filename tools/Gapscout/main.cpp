@@ -28,6 +28,11 @@ int Gapscout(int argc, wchar_t** argv)
     // After all options, so the default follows a proximity given anywhere.
     if (tail == kTailNotGiven)
         tail = proximity * kDefaultTailPerProximity;
+    if (CGapscout::ProximityTooSmall(proximity)) {
+        WideOut() << L"Proximity " << proximity << L" m is too small: give at least "
+                  << CGapscout::kLeastProximityMetres << L" m\n";
+        return kExitFailure;
+    }
     if (argc < 4) {
         WideOut() << L"Find new tracks\n"
                   << L"Usage: Gapscout.exe [--proximity=<radius>] [--tail=<length>] "

@@ -62,6 +62,7 @@ private:
     {
         return Abs(p.lat) <= kBoundedLatitude && Abs(p.lng) <= kBoundedLongitude;
     }
+    static bool OnTheEarth(const Point& p) { return Abs(p.lat) <= 90.0 && Abs(p.lng) <= kBoundedLongitude; }
     // BaseCellOf for a bounded point, whose cells need no saturation.
     static CellKey BoundedBaseCellOf(const Point& p)
     {
@@ -88,13 +89,17 @@ private:
     struct Line {
         Point start;
         std::int32_t n = kNoLine;
-        // At least half of every piece's computed length; kExactOnly for a
-        // line whose pieces are always measured exactly.
+        // At least half of every piece's computed length. Negative for a
+        // line whose pieces are too short for the bounds: they are measured
+        // exactly, those near the point only, and this is minus that half;
+        // kExactOnly for a line whose pieces are all measured exactly.
         float halfPieceMetres = 0.0f;
-        bool ExactOnly() const { return halfPieceMetres < 0.0f; }
+        bool ExactOnly() const { return halfPieceMetres == kExactOnly; }
+        bool MeasuredExactly() const { return halfPieceMetres < 0.0f; }
+        double HalfPiece() const { return Abs(static_cast<double>(halfPieceMetres)); }
         bool WaitsToBeCut() const { return n == kNotCut; }
     };
-    static constexpr float kExactOnly = -1.0f;
+    static constexpr float kExactOnly = -HUGE_VALF;
     static_assert(sizeof(Line) <= 24, "a million lines take 24 MB");
     bool IsLine(size_t id) const { return id < lines_.size() && lines_[id].n != kNoLine; }
     const Point& EndOf(size_t id) const { return lines_[id + 1].start; }
@@ -147,6 +152,8 @@ private:
     void RefreshCandidates(const CellKey& base);
     void SetThresholds(double proximityMetres);
     LineVerdict TestLine(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
+    LineVerdict TestNearPieces(const Line& line, const Point& end, const Point& point, double proximityMetres,
+                               double cosLow) const;
     bool TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
@@ -157,6 +164,7 @@ private:
 
     BlockList<Line> lines_;
     double maxHalfPieceMetres_ = 0.0;
+    bool haveNearPieceLines_ = false;  // lines whose pieces TestNearPieces measures
     double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
     // The first line that waits to be cut, or SIZE_MAX; all wait for
     // uncutProximity_.
@@ -243,7 +251,10 @@ private:
     // do the points after it until one is covered again.
     const LinePlane& PlaneFor(size_t id);
     // Lines whose plane can settle a point: cut, and measured by the bounds.
-    bool HasPlane(size_t id) const { return IsLine(id) && !lines_[id].WaitsToBeCut() && !lines_[id].ExactOnly(); }
+    bool HasPlane(size_t id) const
+    {
+        return IsLine(id) && !lines_[id].WaitsToBeCut() && !lines_[id].MeasuredExactly();
+    }
     // Line `id` covered the point: its plane and the next line's are made
     // ready for the points after it.
     void NoteHit(size_t id);

@@ -19,6 +19,13 @@ constexpr double kLongestBoundedPieceMetres = 2000.0;
 
 constexpr size_t kRunsLookedBack = 4;
 
+// A line cut into fewer pieces than this whose pieces are too short for the
+// bounds has them all measured: few enough to be cheap.
+constexpr double kLeastNearPieces = 64;
+// And one whose pieces are longer than this, too: short pieces are what
+// TestNearPieces saves measuring, and its reach stays within the band.
+constexpr double kLongestNearPieceMetres = 1.0;
+
 // One comparison, not one per coordinate.
 bool SameBits(const Point& p, const Point& q)
 {
@@ -31,20 +38,10 @@ bool SameBits(const Point& p, const Point& q)
 }
 
 // How far, in radians, the division points of a line may lie from where
-// they belong: the rounding of coordinates of this size.
+// they belong.
 double DivisionSlack(const Point& prev, const Point& cur)
 {
-    return 6e-15 * kRadiansPerDegree *
-           Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng)));
-}
-
-// Bounds on the cosine of every latitude between the two.
-void CosineRange(double lat1, double lat2, double& low, double& high)
-{
-    const double nearPole = Max(Abs(lat1), Abs(lat2));
-    const double nearEquator = (lat1 < 0) != (lat2 < 0) ? 0.0 : Min(Abs(lat1), Abs(lat2));
-    low = Max(0.0, std::cos(nearPole * kRadiansPerDegree) - 1e-12);
-    high = Min(1.0, std::cos(nearEquator * kRadiansPerDegree) + 1e-12);
+    return CoordinateSlack(Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng))));
 }
 
 }  // namespace
@@ -85,6 +82,9 @@ std::uint32_t RoadGrid::BinBlock(int rowFirst, int rowLast, int columnFirst, int
 RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double proximityMetres)
 {
     const bool bounded = Bounded(prev) && Bounded(cur);
+    // Beyond the bounded latitudes the pieces' lengths are still bounded,
+    // for TestNearPieces, with the cosines of the line's own latitudes.
+    const bool onTheEarth = bounded || (OnTheEarth(prev) && OnTheEarth(cur));
     double cosLow = 0.0;
     double cosHigh = 1.0;
     const double dLat = cur.lat - prev.lat;
@@ -97,9 +97,12 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     double highFactor = 0.0;
     LineCut cut;
     bool measured = false;
-    if (bounded) {
+    if (onTheEarth) {
         double cosRatio = buildRatio_;
-        if (buildBandValid_ && buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)) {
+        if (!bounded) {
+            CosineRange(prev.lat, cur.lat, cosLow, cosHigh);
+            cosRatio = cosLow > 0.0 ? cosHigh / cosLow : HUGE_VAL;
+        } else if (buildBandValid_ && buildBand_.Holds(prev.lat) && buildBand_.Holds(cur.lat)) {
             cosLow = buildBand_.cosLow;
             cosHigh = buildBand_.cosHigh;
         } else {
@@ -116,7 +119,7 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
                                           : HUGE_VAL;
         // The length term is monotonic in the length: where it is the same
         // for both bounds, it is the same for the exact length.
-        if (proximityMetres > 0) {
+        if (bounded && proximityMetres > 0) {
             // trunc(length / proximity * 4), rounded twice, lies within a
             // relative 3e-16 of length x (4 / proximity): where that whole
             // interval has one integer part, that is the term.
@@ -132,14 +135,14 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
                 cut.terms = cellTerm < low ? low : cellTerm;
                 measured = true;
             }
-        } else {
+        } else if (bounded) {
             cut.terms = PieceCountTerms(prev, cur, 0.0, proximityMetres);
             measured = true;
         }
     }
     if (!measured)
         cut.terms = PieceCountTerms(prev, cur, GreatCircleDistance(cur, prev), proximityMetres);
-    if (!(cut.terms <= kMaxPiecesPerLine) || !bounded)
+    if (!(cut.terms <= kMaxPiecesPerLine) || !onTheEarth)
         return cut;
 
     // Each piece spans 1 / count of the line in degrees, to within the
@@ -150,9 +153,15 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     const double longest = (step + slack) * highFactor + kAbsoluteSlackMetres;
     const double shortest = Max(step - slack, 0.0) * lowFactor - kAbsoluteSlackMetres;
     const bool zeroLength = SameBits(prev, cur);
-    if (longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
-        // Rounded to float from a little above, so never below.
-        cut.halfPieceMetres = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
+    // Rounded to float from a little above, so never below.
+    const auto half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
+    if (bounded && longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
+        cut.halfPieceMetres = half;
+    } else if (cut.terms >= kLeastNearPieces && longest <= kLongestNearPieceMetres &&
+               shortest - slack * kMetresPerRadian >= kShortestNearPieceMetres) {
+        // Too short for the bounds, but long enough against the rounding of
+        // coordinates this large for TestNearPieces to skip those far off.
+        cut.halfPieceMetres = -half;
     }
     return cut;
 }
@@ -217,7 +226,9 @@ void RoadGrid::StoreCut(Line& line, const LineCut& cut)
     line.n = static_cast<std::int32_t>(cut.terms);
     line.halfPieceMetres = cut.halfPieceMetres;
     if (!line.ExactOnly())
-        maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, static_cast<double>(cut.halfPieceMetres));
+        maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, line.HalfPiece());
+    if (line.MeasuredExactly() && !line.ExactOnly())
+        haveNearPieceLines_ = true;
 }
 
 const RoadGrid::Line& RoadGrid::CutIfUncut(std::uint32_t id)
@@ -352,8 +363,11 @@ void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&&
 void RoadGrid::NoteLine(std::uint32_t id, const Point& prev, const Point& cur)
 {
     const Line& line = lines_[id];
-    if (!line.ExactOnly()) {
-        // Not exact only, so bounded: the cell numbers need no saturation.
+    // Bounded lines go in the bins, unless their pieces are all measured;
+    // lines beyond the bounded latitudes in the exact lists of their cells.
+    const bool inBins = !line.MeasuredExactly() || (!line.ExactOnly() && Bounded(prev) && Bounded(cur));
+    if (inBins) {
+        // Bounded: the cell numbers need no saturation.
         const auto tile = [](double degrees) {
             return static_cast<std::int32_t>(degrees * kCellsPerDegree) >> kTileShift;
         };
@@ -376,10 +390,10 @@ void RoadGrid::NoteLine(std::uint32_t id, const Point& prev, const Point& cur)
     const auto file = [this, id](const CellKey& cell, std::uint32_t lists) {
         wideFilings_.push_back({PackKey(cell), lists, id});
     };
-    if (line.ExactOnly())
-        PlaceByPieces(prev, cur, line.n, file);
-    else
+    if (inBins)
         PlaceByGeometry(prev, cur, file);
+    else
+        PlaceByPieces(prev, cur, line.n, file);
 }
 
 // Extends the tile's run among the last few where only a road end record

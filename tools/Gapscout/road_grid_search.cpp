@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "grid_cells.h"
+#include "piece_span.h"
 #include "road_grid.h"
 
 namespace trackmap {
@@ -43,14 +44,88 @@ void RoadGrid::RefreshCandidates(const CellKey& base)
     coverReuseSquared_ = -1.0;
 }
 
+// Every piece filed in a candidate cell that may cover the point, measured
+// exactly. Where the bounds of distance_bounds.h do not serve the point,
+// those of NearPieceReach still do while it lies within the latitudes the
+// cosines bound.
 bool RoadGrid::TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const
 {
-    for (long j = 0; j <= line.n; ++j) {
+    if (!line.ExactOnly() && Abs(point.lat) <= 90.0) {
+        double cosLow = 0.0;
+        double cosHigh = 1.0;
+        CosineRange(point.lat, Abs(line.start.lat) > Abs(end.lat) ? line.start.lat : end.lat, cosLow, cosHigh);
+        return TestNearPieces(line, end, point, proximityMetres, cosLow).covered;
+    }
+    const PieceSpan span = PiecesFiledNear(line.start, end, line.n, candidates_.base);
+    for (long j = span.first; j <= span.last; ++j) {
         const Segment piece = PieceOf(line.start, end, line.n, j);
         if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres)
             return true;
     }
     return false;
+}
+
+// The pieces of a line that may cover the point, measured exactly: those
+// with an end nearer than NearPieceReach (the others cannot cover it, see
+// distance_bounds.h) and filed in a candidate cell. In the plane of radians
+// with longitudes scaled by cosLow, distances bound GreatCircleDistance from
+// below, less the rounding of the division points and of coordinates this
+// large; a share of the line's length in that plane is a share of its
+// pieces. With the band's cosines, the parts of the line outside the band
+// lie farther than kFarMetres, and so beyond the reach too.
+RoadGrid::LineVerdict RoadGrid::TestNearPieces(const Line& line, const Point& end, const Point& point,
+                                               double proximityMetres, double cosLow) const
+{
+    const Point& prev = line.start;
+    const Point& cur = end;
+    const long n = line.n;
+    LineVerdict verdict;
+    const double ax = (prev.lat - point.lat) * kRadiansPerDegree;
+    const double aLng = (prev.lng - point.lng) * kRadiansPerDegree;
+    const double bx = (cur.lat - point.lat) * kRadiansPerDegree;
+    const double bLng = (cur.lng - point.lng) * kRadiansPerDegree;
+    const double ay = aLng * cosLow;
+    const double vx = bx - ax;
+    const double vy = bLng * cosLow - ay;
+    const double squared = vx * vx + vy * vy;
+    const double t = squared > 0.0 ? -(ax * vx + ay * vy) / squared : 0.0;
+    const double clamped = Min(Max(t, 0.0), 1.0);
+    const double nx = ax + vx * clamped;
+    const double ny = ay + vy * clamped;
+    const double shrink =
+        ShrinkFactor(Max(Max(Abs(ax), Abs(bx)), Max(Abs(aLng), Abs(bLng)))) * kMetresPerRadian * (1.0 - kRelativeSlack);
+    const double largest = Max(Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng))),
+                               Max(Abs(point.lat), Abs(point.lng)));
+    const double slackMetres = 2.0 * CoordinateSlack(largest) * kMetresPerRadian + kAbsoluteSlackMetres;
+    const double within = NearPieceReach(proximityMetres, 2.0 * line.HalfPiece());
+    const double toLine = std::sqrt(nx * nx + ny * ny) * shrink - slackMetres;
+    if (toLine >= within) {
+        verdict.boundMetres = Min(toLine, LatitudeBand::kFarMetres) / 3.0;
+        return verdict;
+    }
+    verdict.boundMetres = -HUGE_VAL;
+
+    PieceSpan span = PiecesFiledNear(prev, cur, n, candidates_.base);
+    if (squared > 0.0 && shrink > 0.0) {
+        const double share = (within + slackMetres) / shrink / std::sqrt(squared);
+        const double count = static_cast<double>(n) + 1.0;
+        // Division point i lies i / count along the line: a piece before
+        // `from` or after `to` has both ends beyond the share, with a
+        // piece to spare for the rounding.
+        const double from = std::floor((t - share) * count) - 2.0;
+        const double to = std::ceil((t + share) * count) + 1.0;
+        if (!(from <= static_cast<double>(n) && to >= 0.0))
+            return verdict;
+        span = span.Within({from > 0.0 ? static_cast<long>(from) : 0, to < count ? static_cast<long>(to) : n});
+    }
+    for (long j = span.first; j <= span.last; ++j) {
+        const Segment piece = PieceOf(prev, cur, n, j);
+        if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres) {
+            verdict.covered = true;
+            return verdict;
+        }
+    }
+    return verdict;
 }
 
 void RoadGrid::SetThresholds(double proximityMetres)
@@ -81,6 +156,8 @@ void RoadGrid::SetThresholds(double proximityMetres)
 RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, const Point& point,
                                          double proximityMetres) const
 {
+    if (line.MeasuredExactly())
+        return TestNearPieces(line, end, point, proximityMetres, band_.cosLow);
     const Point& prev = line.start;
     const Point& cur = end;
     LineVerdict verdict;
@@ -322,6 +399,11 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         }
         const double clearance = Max(kClearanceMetres, proximityMetres * kClearanceShare);
         reach_ = proximityMetres + 3.0 * maxHalfPieceMetres_ + clearance + 1e-3;
+        // A piece that TestNearPieces measures covers only with an end
+        // within NearPieceReach: a bin beyond holds its first end, and so
+        // both, farther than that.
+        if (haveNearPieceLines_)
+            reach_ = Max(reach_, 3.0 * proximityMetres + 6.0 * maxHalfPieceMetres_ + clearance + 1e-3);
         if (!bounded || reach_ > kBoundedReachMetres)
             return ScanExactly(point, proximityMetres);
 
@@ -374,6 +456,9 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
     const double spanLng = spanLat / band_.cosLow;
     const double margin = kPlacementMarginDegrees;
     double nearest = reach - 3.0 * maxHalfPieceMetres_ - 1e-3;
+    // Lines measured by TestNearPieces are only known to lie a third as far.
+    if (haveNearPieceLines_)
+        nearest /= 3.0;
     // The bins around the point within the given degrees, each line once;
     // bins a smaller box already took are passed over.
     struct BinBox {
