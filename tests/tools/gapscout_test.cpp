@@ -77,5 +77,21 @@ TEST_F(GapscoutTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)
     EXPECT_EQ(result.exitCode, test::kExitMinusOne);
 }
 
+// A proximity whose pieces cannot be told apart, or a map line of more
+// pieces than are measured in bounded time, stops the run at once with one
+// line; the first before any file is made.
+TEST_F(GapscoutTest, RefusesAProximityTooSmallForTheMapAtOnce)
+{
+    const test::ProcessResult tooSmall = Run("Gapscout", {L"--proximity=0.00001", L"box.mp", L"walk.plt", L"new.plt"});
+    EXPECT_EQ(tooSmall.out, "Proximity 1e-05 m is too small: give at least 0.0001 m\n");
+    EXPECT_EQ(tooSmall.exitCode, test::kExitMinusOne);
+    EXPECT_FALSE(test::FileExists(dir + L"/new.plt"));
+
+    const test::ProcessResult lineTooLong = Run("Gapscout", {L"--proximity=0.001", L"box.mp", L"walk.plt", L"new.plt"});
+    EXPECT_EQ(lineTooLong.out,
+              "Error: the map line from (55.7, 37.5) to (55.8, 37.7) is too long to cut at a proximity of 0.001 m\n");
+    EXPECT_EQ(lineTooLong.exitCode, test::kExitMinusOne);
+}
+
 }  // namespace
 }  // namespace trackmap

@@ -28,15 +28,15 @@ int Gapscout(int argc, wchar_t** argv)
     // After all options, so the default follows a proximity given anywhere.
     if (tail == kTailNotGiven)
         tail = proximity * kDefaultTailPerProximity;
-    if (CGapscout::ProximityTooSmall(proximity)) {
-        WideOut() << L"Proximity " << proximity << L" m is too small: give at least "
-                  << CGapscout::kLeastProximityMetres << L" m\n";
-        return kExitFailure;
-    }
     if (argc < 4) {
         WideOut() << L"Find new tracks\n"
                   << L"Usage: Gapscout.exe [--proximity=<radius>] [--tail=<length>] "
                      L"<examined map>.img <source track>.plt <new track>.plt\n";
+        return kExitFailure;
+    }
+    if (CGapscout::ProximityTooSmall(proximity)) {
+        WideOut() << L"Proximity " << proximity << L" m is too small: give at least "
+                  << CGapscout::kLeastProximityMetres << L" m\n";
         return kExitFailure;
     }
     if (OutputIsAnInput(argv[3], {argv[1], argv[2]}))
