@@ -22,6 +22,30 @@ constexpr double kBoundedReachMetres = 2500.0;
 constexpr double kClearanceMetres = 20.0;
 constexpr double kClearanceShare = 0.5;
 
+// The point's foot on a line, in the plane of radians centred on the point
+// with longitudes scaled by `cosine`: the line's length squared there, the
+// foot's share along it (not clamped), and the nearest point of the line.
+struct FootInPlane {
+    double squared;
+    double t;
+    double nx;
+    double ny;
+};
+
+inline FootInPlane FootOf(double ax, double aLng, double bx, double bLng, double cosine)
+{
+    const double ay = aLng * cosine;
+    const double vx = bx - ax;
+    const double vy = bLng * cosine - ay;
+    FootInPlane foot;
+    foot.squared = vx * vx + vy * vy;
+    foot.t = foot.squared > 0.0 ? -(ax * vx + ay * vy) / foot.squared : 0.0;
+    const double clamped = Min(Max(foot.t, 0.0), 1.0);
+    foot.nx = ax + vx * clamped;
+    foot.ny = ay + vy * clamped;
+    return foot;
+}
+
 }  // namespace
 
 // Looks up the four candidate cells when the point has left the last ones.
@@ -84,14 +108,7 @@ RoadGrid::LineVerdict RoadGrid::TestNearPieces(const Line& line, const Point& en
     const double aLng = (prev.lng - point.lng) * kRadiansPerDegree;
     const double bx = (cur.lat - point.lat) * kRadiansPerDegree;
     const double bLng = (cur.lng - point.lng) * kRadiansPerDegree;
-    const double ay = aLng * cosLow;
-    const double vx = bx - ax;
-    const double vy = bLng * cosLow - ay;
-    const double squared = vx * vx + vy * vy;
-    const double t = squared > 0.0 ? -(ax * vx + ay * vy) / squared : 0.0;
-    const double clamped = Min(Max(t, 0.0), 1.0);
-    const double nx = ax + vx * clamped;
-    const double ny = ay + vy * clamped;
+    const auto [squared, t, nx, ny] = FootOf(ax, aLng, bx, bLng, cosLow);
     const double shrink =
         ShrinkFactor(Max(Max(Abs(ax), Abs(bx)), Max(Abs(aLng), Abs(bLng)))) * kMetresPerRadian * (1.0 - kRelativeSlack);
     const double largest = Max(Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng))),
@@ -203,14 +220,7 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, con
         }
     }
 
-    const double ay = aLng * cosLow;
-    const double vx = bx - ax;
-    const double vy = bLng * cosLow - ay;
-    const double squared = vx * vx + vy * vy;
-    const double t = squared > 0.0 ? -(ax * vx + ay * vy) / squared : 0.0;
-    const double clamped = Min(Max(t, 0.0), 1.0);
-    const double nx = ax + vx * clamped;
-    const double ny = ay + vy * clamped;
+    const auto [squared, t, nx, ny] = FootOf(ax, aLng, bx, bLng, cosLow);
     const double toLineSquared = nx * nx + ny * ny;
 
     const double shrink =
