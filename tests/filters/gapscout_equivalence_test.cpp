@@ -468,20 +468,52 @@ TEST_F(GapscoutEquivalenceTest, PointsOnCellBoundariesAndOddValues)
 }
 
 // A road across the longitude from which the tail is only measured exactly,
-// with detours off it: lead-ins trimmed on both sides of that edge.
+// and across the one from which lines are, with detours off it: lead-ins
+// trimmed on both sides of each edge.
 TEST_F(GapscoutEquivalenceTest, TailsWhereTheBoundsStopServing)
 {
-    Case c;
-    c.lines = {{{20.0, 999998.99}, {20.0, 999999.01}}};
-    double time = 1.0;
-    for (double lng = 999998.992; lng < 999999.008; lng += 0.00009) {
-        const bool detour = std::fmod(lng * 1e4, 40.0) < 4.0;
-        c.track.push_back({{detour ? 20.003 : 20.00005, lng}, time++, false});
+    for (const double edge : {9999.0, 999999.0}) {
+        Case c;
+        c.lines = {{{20.0, edge - 0.01}, {20.0, edge + 0.01}}};
+        double time = 1.0;
+        for (double lng = edge - 0.008; lng < edge + 0.008; lng += 0.00009) {
+            const bool detour = std::fmod(lng * 1e4, 40.0) < 4.0;
+            c.track.push_back({{detour ? 20.003 : 20.00005, lng}, time++, false});
+        }
+        for (double tailValue : {60.0, 35.0, 0.0}) {
+            c.mapProximity = c.trackProximity = 15.0;
+            c.tail = tailValue;
+            ExpectSameOutput(c, "edge " + std::to_string(edge) + ", tail " + std::to_string(tailValue));
+        }
     }
-    for (double tailValue : {60.0, 35.0, 0.0}) {
-        c.mapProximity = c.trackProximity = 15.0;
-        c.tail = tailValue;
-        ExpectSameOutput(c, "tail " + std::to_string(tailValue));
+}
+
+// Longitudes far beyond the earth's range, where converting one to radians
+// rounds by micrometres: track points mostly east of a road's vertex on the
+// equator (where the bounds are tightest), a few micrometres either side of
+// a metre as the plain form measures it, as the proximity or as the tail
+// from the uncovered point to the vertex that closes its stretch.
+TEST_F(GapscoutEquivalenceTest, LargeLongitudesAtTheProximityAndTheTail)
+{
+    Random random(8);
+    constexpr double kMetre = 1.0;
+    for (const double lng : {5e5, -2e5, 3e4, 9e3}) {
+        const Point road{0.0, lng};
+        const Segment vertex = MakeSegment(road, road);
+        for (const bool atTheTail : {false, true}) {
+            Case c;
+            c.lines = {{road, road}};
+            c.mapProximity = c.trackProximity = atTheTail ? kMetre / 2 : kMetre;
+            c.tail = atTheTail ? kMetre : -1.0;
+            double time = 1.0;
+            for (int i = 0; i < 300; ++i) {
+                const Point base = Offset(road, 0.0, random.Uniform(0.8, 0.98) * kMetre);
+                c.track.push_back({NearDistance(vertex, base, 1.0, 0.0, kMetre, random, 5e-6), time++, false});
+                if (atTheTail)
+                    c.track.push_back({road, time++, false});
+            }
+            ExpectSameOutput(c, "longitude " + std::to_string(lng) + (atTheTail ? ", at the tail" : ""));
+        }
     }
 }
 

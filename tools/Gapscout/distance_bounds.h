@@ -33,6 +33,16 @@ constexpr double kRelativeSlack = 1e-7;
 constexpr double kAbsoluteSlackMetres = 1e-6;
 constexpr double kShortestBoundedPieceMetres = 1e-3;
 
+// Longitudes up to this many degrees are measured with the bounds, larger
+// ones exactly. GreatCircleDistance converts each longitude to radians on
+// its own, by a product and a quotient that each round by at most 2^-53 of
+// their size; so the difference of two close longitudes is off by at most
+// 4 x 2^-53 x 1e4 x pi / 180 = 7.8e-14 radians, and the distance by at most
+// 4.9e-7 m on this sphere: under half of kAbsoluteSlackMetres, which leaves
+// the rest for the nanometres the function rounds by at small coordinates.
+// At a million degrees the same comes to some 5e-5 m, far beyond it.
+constexpr double kBoundedLongitude = 1e4;
+
 // How far, in radians, a position derived from coordinates up to this size
 // may lie from where it belongs (the rounding of a line's division points),
 // and more than what converting such coordinates to radians adds to the

@@ -57,12 +57,14 @@ private:
     // others (near the poles, far outside the earth's range, not finite)
     // exactly.
     static constexpr double kBoundedLatitude = 89.0;
-    static constexpr double kBoundedLongitude = 1e6;
     static bool Bounded(const Point& p)
     {
         return Abs(p.lat) <= kBoundedLatitude && Abs(p.lng) <= kBoundedLongitude;
     }
-    static bool OnTheEarth(const Point& p) { return Abs(p.lat) <= 90.0 && Abs(p.lng) <= kBoundedLongitude; }
+    // Lines within these still have their pieces' lengths bounded for
+    // TestNearPieces, which allows for the rounding of coordinates this large.
+    static constexpr double kNearPieceLongitude = 1e6;
+    static bool OnTheEarth(const Point& p) { return Abs(p.lat) <= 90.0 && Abs(p.lng) <= kNearPieceLongitude; }
     // BaseCellOf for a bounded point, whose cells need no saturation.
     static CellKey BoundedBaseCellOf(const Point& p)
     {
