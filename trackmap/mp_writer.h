@@ -26,9 +26,7 @@ public:
     void AddPoint(const Point& point, double time) override;
     void AddWaypoint(const Point& point, const char* label, int type) override;
 
-    // False when the file could not be opened or is left alone (see
-    // OutputFile): every call is then accepted and nothing is written.
-    bool IsOpen() const { return out.IsOpen(); }
+    // Not Open: every call is then accepted and nothing is written.
     OutputState state() const { return out.state(); }
 
 private:

@@ -20,9 +20,7 @@ public:
     void BeginTrack(int type, const char* label, double speed) override;
     void AddPoint(const Point& point, double time) override;
 
-    // False when the file could not be opened or is left alone (see
-    // OutputFile): every call is then accepted and nothing is written.
-    bool IsOpen() const { return file.IsOpen(); }
+    // Not Open: every call is then accepted and nothing is written.
     OutputState state() const { return file.state(); }
 
 private:

@@ -62,7 +62,7 @@ bool IsPieceName(std::wstring_view name, std::wstring_view start)
 {
     constexpr std::wstring_view kExtension = L".plt";
     if (!StartsWithIgnoringCase(name, start) || name.size() < start.size() + 3 + kExtension.size() ||
-        !EqualIgnoringCase(name.substr(name.size() - kExtension.size()), kExtension))
+        !trackmap::HasExtension(name, kExtension))
         return false;
     for (wchar_t c : name.substr(start.size(), name.size() - start.size() - kExtension.size())) {
         if (c < L'0' || c > L'9')

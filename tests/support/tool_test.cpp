@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "test_paths.h"
+#include "trackmap/text/utf8.h"
 
 namespace trackmap::test {
 
@@ -32,6 +33,17 @@ bool ToolTest::Exists(const std::wstring& name) const { return FileExists(Path(n
 void ToolTest::MakeFolder(const std::wstring& name) const
 {
     std::filesystem::create_directories(std::filesystem::path(Path(name)));
+}
+
+std::map<std::string, std::string> ToolTest::Files() const
+{
+    std::map<std::string, std::string> files;
+    const std::filesystem::path root(dir);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = WideToUtf8(entry.path().lexically_relative(root).generic_wstring());
+        files[name] = entry.is_directory() ? kFolder : ReadFileBytes(entry.path().wstring());
+    }
+    return files;
 }
 
 std::string DataBytes(const std::string& dataFile) { return ReadFileBytes(DataPath(dataFile)); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,16 @@ protected:
     std::string Read(const std::wstring& name) const;
     bool Exists(const std::wstring& name) const;
     void MakeFolder(const std::wstring& name) const;
+    // Every file and folder under the folder, by its name there with "/"
+    // between folders, with its bytes (kFolder for a folder): what a run
+    // left behind, to compare with what was there before.
+    std::map<std::string, std::string> Files() const;
 
     std::wstring dir;
 };
+
+// What Files() gives for a folder.
+inline const std::string kFolder = "(a folder)";
 
 // The bytes of a file of tests/data.
 std::string DataBytes(const std::string& dataFile);

@@ -25,7 +25,6 @@ const std::string kPltHeader =
     "0,2,255,,0,0,2,0\r\n1\r\n";
 const std::string kPiece0 = kPltHeader + "55,37,1,0,39002.1,\r\n55.001,37,0,0,39002.2,\r\n";
 const std::string kPiece2 = kPltHeader + "57,37,1,0,39002.5,\r\n";
-const std::string kFolder = "(a folder)";
 
 // What the tool's user may not do with a file while it runs.
 enum class Denied { Reading, Writing };
@@ -91,17 +90,6 @@ protected:
         std::map<std::string, std::string> written;
         std::vector<Restriction> restricted;
     };
-
-    // Every file and folder under the test's folder, with its bytes.
-    std::map<std::string, std::string> Files() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(dir))) {
-            const std::string name = WideToUtf8(entry.path().lexically_relative(dir).generic_wstring());
-            files[name] = entry.is_directory() ? kFolder : ReadFileBytes(entry.path().wstring());
-        }
-        return files;
-    }
 
     // Runs the tool as a user whom file permissions bind.
     ProcessResult RunBound(const std::string& program, const std::vector<std::wstring>& arguments) const

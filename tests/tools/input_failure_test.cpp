@@ -54,19 +54,6 @@ protected:
             EXPECT_EQ(Read(c.output), c.written) << c.program;
         }
     }
-
-    // Every file in the folder, by its name there, with its bytes.
-    std::map<std::string, std::string> Files() const
-    {
-        std::map<std::string, std::string> files;
-        const std::filesystem::path root(dir);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file())
-                files[entry.path().lexically_relative(root).generic_u8string()] =
-                    Read(entry.path().lexically_relative(root).wstring());
-        }
-        return files;
-    }
 };
 
 TEST_F(InputFailureTest, AMapNotReadWholeEndsTheRunWithMinusOneAndHandsOnNothing)

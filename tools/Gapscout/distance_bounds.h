@@ -33,6 +33,10 @@ constexpr double kRelativeSlack = 1e-7;
 constexpr double kAbsoluteSlackMetres = 1e-6;
 constexpr double kShortestBoundedPieceMetres = 1e-3;
 
+// Latitudes up to this many degrees are measured with the bounds; nearer
+// the poles the cosines of a band spread too far.
+constexpr double kBoundedLatitude = 89.0;
+
 // Longitudes up to this many degrees are measured with the bounds, larger
 // ones exactly. GreatCircleDistance converts each longitude to radians on
 // its own, by a product and a quotient that each round by at most 2^-53 of

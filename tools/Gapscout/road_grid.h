@@ -53,10 +53,9 @@ public:
     PieceLists Pieces() const;
 
 private:
-    // Lines and points within these limits are handled with the bounds;
-    // others (near the poles, far outside the earth's range, not finite)
-    // exactly.
-    static constexpr double kBoundedLatitude = 89.0;
+    // Lines and points within the bounded latitudes and longitudes
+    // (distance_bounds.h) are handled with the bounds; others (near the
+    // poles, far outside the earth's range, not finite) exactly.
     static bool Bounded(const Point& p)
     {
         return Abs(p.lat) <= kBoundedLatitude && Abs(p.lng) <= kBoundedLongitude;

@@ -66,7 +66,6 @@ public:
     }
 
 private:
-    static constexpr double kBoundedLatitude = 89.0;
     // A degree inside, so that the points near a prepared one stay within.
     static constexpr double kPreparedLongitude = kBoundedLongitude - 1.0;
     // Some three kilometres: from a prepared point, which lies within

@@ -106,15 +106,17 @@ void Subdivision::CheckObjectsInsideTheMap() const
     // objects to steps of its own.
     const std::int32_t margin = std::int32_t{1} << (kMaxLevelBits - bits);
     const MapArea& area = tre->area;
-    bool inside = true;
+    const auto check = [&](std::int32_t lat, std::int32_t lng) {
+        if (!area.Holds(lat, lng, margin))
+            throw ImgError("an object lies outside the map's area");
+    };
     for (const auto* objects : {&lines, &areas})
-        for (const PolyObject& object : *objects)
-            inside = inside && area.Holds(object.minLat, object.minLng, margin) &&
-                     area.Holds(object.maxLat, object.maxLng, margin);
+        for (const PolyObject& object : *objects) {
+            check(object.minLat, object.minLng);
+            check(object.maxLat, object.maxLng);
+        }
     for (const PointObject& point : points)
-        inside = inside && area.Holds(point.lat, point.lng, margin);
-    if (!inside)
-        throw ImgError("an object lies outside the map's area");
+        check(point.lat, point.lng);
 }
 
 void Subdivision::DecodeSection(int kind, ImgCursor section)
