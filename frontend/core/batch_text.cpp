@@ -76,7 +76,7 @@ std::string GleanerBatchText(const FormFields& fields, const std::string& rootDi
     }
     const std::string prefix = fields.CheckBox3 ? fields.Edit8 : std::string();
     return text + Lines({"copy " + shell(rootDir + kGleanerRunFile) + " " + shell(fields.Edit4),
-                         "copy " + shell(rootDir + "Edgeclip.exe") + " " + shell(fields.Edit4),
+                         "copy " + shell(rootDir + kTrimmerProgram) + " " + shell(fields.Edit4),
                          shell(fields.Edit4 + kGleanerRunFile) + " " + shell(fields.Edit2) + " " +
                              shell(prefix),
                          "exit"});
@@ -87,7 +87,7 @@ std::string GleanerClearLines(const FormFields& fields, const BatchEncoder& enco
     const auto del = [&](const std::string& path) { return "del " + ShellQuoted(encode(path)); };
     std::string text;
     if (!fields.Edit4.empty())
-        text += Lines({del(fields.Edit4 + kGleanerRunFile), del(fields.Edit4 + "Edgeclip.exe")});
+        text += Lines({del(fields.Edit4 + kGleanerRunFile), del(fields.Edit4 + kTrimmerProgram)});
     return text + Lines({del(fields.Edit4 + kGleanerBatchFile)});
 }
 

@@ -14,6 +14,7 @@ namespace wayloom {
 constexpr const char* kGleanerTemplate = "Gleaner.cmd";
 constexpr const char* kGleanerRunFile = "Gleaner_run.cmd";
 constexpr const char* kGleanerBatchFile = "~Gleaner.cmd.bat";
+constexpr const char* kTrimmerProgram = "Edgeclip.exe";  // step 1 copies it beside the raw tracks
 constexpr const char* kSpliceworkTemplate = "Splicework.cmd";
 constexpr const char* kSpliceworkRunFile = "Splicework_run.cmd";
 constexpr const char* kEdgeclipBatchFile = "~Edgeclip.bat";
@@ -25,8 +26,9 @@ constexpr const char* kSettingsFile = "tools.ini";
 constexpr const char* kHelpFile = "readme.txt";
 
 // Paths reach the command interpreter quoted, so that a folder with a blank
-// in its name stays one argument. A quote inside a field can only be one the
-// user typed around the path; it is dropped, since no file name holds one.
+// in its name stays one argument. A quote inside a text is dropped, so that
+// it cannot end the argument early: no file name holds one, and path fields
+// have lost theirs already where the window's texts were read.
 // An empty field stays empty: the line then lacks that argument and the tool
 // says so, where a quoted empty name would be taken for a file (an empty map
 // would read as a map without roads).

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ansi_text.h"
+#include "batch_text.h"
 #include "del_matches.h"
 #include "front_error.h"
 #include "name_case.h"
@@ -56,24 +57,52 @@ std::string_view NamePart(std::string_view name)
     return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
-// What the piece writer names a piece: the name start, at least three
-// digits, ".plt".
+// A folder field with a separator after it, so that names can follow.
+std::string WithSeparator(const std::string& folder)
+{
+    return folder.empty() || IsSeparator(folder.back()) || folder.back() == ':' ? folder : folder + "/";
+}
+
+// What the piece writer names a piece: the name start, the piece's number
+// zero-padded to three digits and never beyond (so "0001" is none), ".plt".
 bool IsPieceName(std::wstring_view name, std::wstring_view start)
 {
     constexpr std::wstring_view kExtension = L".plt";
-    if (!StartsWithIgnoringCase(name, start) || name.size() < start.size() + 3 + kExtension.size() ||
+    constexpr size_t kPaddedDigits = 3;
+    constexpr size_t kMostDigits = 9;  // no piece number is longer
+    if (!StartsWithIgnoringCase(name, start) || name.size() < start.size() + kExtension.size() ||
         !trackmap::HasExtension(name, kExtension))
         return false;
-    for (wchar_t c : name.substr(start.size(), name.size() - start.size() - kExtension.size())) {
+    const std::wstring_view number =
+        name.substr(start.size(), name.size() - start.size() - kExtension.size());
+    if (number.size() < kPaddedDigits || number.size() > kMostDigits ||
+        (number.size() > kPaddedDigits && number[0] == L'0'))
+        return false;
+    for (wchar_t c : number) {
         if (c < L'0' || c > L'9')
             return false;
     }
     return true;
 }
 
+// The raw tracks, the tracks found in them and the tracks to join, each a
+// folder of whole tracks, named as the step that fills or reads it finds it.
+struct TrackFolder {
+    std::string path;
+    const wchar_t* what;
+};
+
+std::vector<TrackFolder> TrackFolders(const FormFields& fields)
+{
+    return {{fields.Edit4, L"каталог с необработанными треками"},
+            {fields.Edit5.empty() ? "" : FolderFrom(fields.Edit4, fields.Edit5),
+             L"каталог, куда складываются найденные треки"},
+            {fields.Edit9, L"каталог с треками на объединение"}};
+}
+
 }  // namespace
 
-void CheckGleanerFields(const FormFields& fields)
+void CheckGleanerFields(const FormFields& fields, const std::vector<std::string>& filledFolders)
 {
     if (fields.Edit5.empty())
         throw StepRefused(L"Не указан каталог, куда складываются найденные треки. Шаг №1 не выполнен.");
@@ -85,6 +114,23 @@ void CheckGleanerFields(const FormFields& fields)
     if (fields.CheckBox1 && SameFolder(fields.Edit4, FolderFrom(fields.Edit4, fields.Edit5))) {
         throw StepRefused(L"Каталог для найденных треков — это каталог с необработанными треками: его "
                           L"очистка удалила бы необработанные треки. Шаг №1 не выполнен.");
+    }
+    // Without a raw-tracks folder the files go into the program's folder,
+    // where they are this program's own.
+    if (fields.Edit4.empty())
+        return;
+    for (const std::string& filled : filledFolders) {
+        if (SameFolder(fields.Edit4, filled))
+            return;
+    }
+    for (const char* name : {kGleanerRunFile, kTrimmerProgram, kGleanerBatchFile}) {
+        if (FileExists(WithSeparator(fields.Edit4) + name)) {
+            throw StepRefused(L"В каталоге с необработанными треками уже есть файл \"" + AnsiToWide(name) +
+                              L"\", который положила туда не эта программа (это может быть каталог "
+                              L"другой копии программы): шаг №1 заменил бы его, а при закрытии окна "
+                              L"удалил бы. Уберите этот файл или выберите другой каталог. "
+                              L"Шаг №1 не выполнен.");
+        }
     }
 }
 
@@ -99,6 +145,25 @@ void CheckSpliceworkFields(const FormFields& fields)
         throw StepRefused(L"Объединенный трек \"" + AnsiToWide(fields.Edit13) +
                           L"\" — это существующий каталог: шаг №3 удалил бы все файлы в нем. "
                           L"Шаг №3 не выполнен.");
+    if (fields.Edit9.empty())
+        throw StepRefused(L"Не указан каталог с треками на объединение. Шаг №3 не выполнен.");
+    if (!FolderExists(fields.Edit9))
+        throw StepRefused(L"Каталог с треками на объединение \"" + AnsiToWide(fields.Edit9) +
+                          L"\" не найден: шаг №3 удалил бы объединенный трек и не сделал бы нового. "
+                          L"Шаг №3 не выполнен.");
+    // The run joins the folder's .plt files, apart from the joined track
+    // itself, which it has deleted first.
+    const std::string folder = WithSeparator(fields.Edit9);
+    bool anyTrack = false;
+    for (const std::wstring& name : FilesDelMatches(AnsiToWide(folder), L"", L".plt")) {
+        const std::wstring track = AnsiToWide(folder) + name;
+        if (!trackmap::IsSameFile(track, AnsiToWide(fields.Edit13)))
+            anyTrack = true;
+    }
+    if (!anyTrack)
+        throw StepRefused(L"В каталоге с треками на объединение \"" + AnsiToWide(fields.Edit9) +
+                          L"\" нет треков (*.plt): шаг №3 удалил бы объединенный трек и не сделал бы "
+                          L"нового. Шаг №3 не выполнен.");
 }
 
 void CheckPiecemillFields(const FormFields& fields)
@@ -117,12 +182,36 @@ void CheckPiecemillFields(const FormFields& fields)
         throw StepRefused(L"Трек, который будет разделяться, лежит среди кусков, которые шаг №6 удаляет "
                           L"перед разбивкой. Выберите для кусков другой каталог. Шаг №6 не выполнен.");
     }
+    if (fields.Edit11.empty())
+        throw StepRefused(L"Не указан трек, который будет разделяться. Шаг №6 не выполнен.");
+    if (!FileExists(fields.Edit11))
+        throw StepRefused(L"Трек, который будет разделяться, \"" + AnsiToWide(fields.Edit11) +
+                          L"\" не найден: шаг №6 удалил бы куски прошлой разбивки и не сделал бы новых. "
+                          L"Шаг №6 не выполнен.");
+    // A logger names its tracks by digits as a piece is named: only the
+    // folder tells them apart.
+    for (const TrackFolder& tracks : TrackFolders(fields)) {
+        if (SameFolder(FolderOrCurrent(folder), tracks.path)) {
+            throw StepRefused(std::wstring(L"Каталог для кусков — это ") + tracks.what +
+                              L": шаг №6 перед разбивкой удалил бы лежащие там треки. Выберите для "
+                              L"кусков другой каталог. Шаг №6 не выполнен.");
+        }
+    }
     for (const std::wstring& name : FilesDelMatches(AnsiToWide(folder), start, L".plt")) {
         if (!IsPieceName(name, start)) {
             throw StepRefused(L"Шаг №6 перед разбивкой удаляет куски прошлой разбивки, а файл \"" + name +
                               L"\" в каталоге для кусков — не такой кусок, и он был бы удален. "
                               L"Выберите для кусков другой каталог. Шаг №6 не выполнен.");
         }
+    }
+}
+
+void MakePieceFolder(const FormFields& fields)
+{
+    const std::string folder = FolderPart(fields.Edit12);
+    if (!folder.empty() && !FolderExists(folder) && !MakeFolders(folder)) {
+        throw StepRefused(L"Каталог для кусков \"" + AnsiToWide(folder) +
+                          L"\" не существует, и создать его не удалось. Шаг №6 не выполнен.");
     }
 }
 

@@ -143,6 +143,29 @@ void HeldTextFile::Close()
     CloseOrThrow(file_);
 }
 
+bool MakeFolders(const std::string& folder)
+{
+    // Each folder on the way is tried; one that is there already, or a
+    // drive or server part, fails harmlessly.
+    const auto make = [](const std::string& path) {
+#ifdef _WIN32
+        CreateDirectoryW(AnsiToWide(path).c_str(), nullptr);
+#else
+        mkdir(path.c_str(), 0777);
+#endif
+    };
+#ifdef _WIN32
+    constexpr const char* kSeparators = "\\/";
+#else
+    constexpr const char* kSeparators = "/";
+#endif
+    for (size_t at = folder.find_first_of(kSeparators, 1); at != std::string::npos;
+         at = folder.find_first_of(kSeparators, at + 1))
+        make(folder.substr(0, at));
+    make(folder);
+    return FolderExists(folder);
+}
+
 bool SetCurrentFolder(const std::string& folder)
 {
     if (folder.empty())

@@ -33,6 +33,10 @@ private:
     trackmap::FilePtr file_;
 };
 
+// Makes `folder` and every folder above it that is missing, as "mkdir"
+// does; false when it is not a folder afterwards.
+bool MakeFolders(const std::string& folder);
+
 // Makes `folder` the process's current folder; false when it cannot be.
 bool SetCurrentFolder(const std::string& folder);
 

@@ -106,7 +106,7 @@ void Workflow::Button3Click(const FormFields& fields)
     // Everything is checked and worded before anything is written, so that
     // a refused step leaves no file behind.
     EnterRootDir();
-    CheckGleanerFields(fields);
+    CheckGleanerFields(fields, filledFolders_);
     const std::vector<TemplateRule> rules = GleanerRules(fields, RootDir_, encode_);
     const std::string batchText = GleanerBatchText(fields, RootDir_, encode_);
     const std::string clearLines = GleanerClearLines(fields, encode_);
@@ -115,6 +115,8 @@ void Workflow::Button3Click(const FormFields& fields)
     SetCurrentFolder(fields.Edit4);
     try {
         WriteTextFile(kGleanerBatchFile, batchText);
+        if (!fields.Edit4.empty())
+            filledFolders_.push_back(fields.Edit4);
         ShellOpen(kGleanerBatchFile);
     } catch (const FrontError&) {
         EnterRootDir();
@@ -154,6 +156,7 @@ void Workflow::Button5Click(const FormFields& fields)
 {
     EnterRootDir();
     CheckPiecemillFields(fields);
+    MakePieceFolder(fields);
     WriteAndStart(kPiecemillBatchFile, PiecemillBatchText(fields, encode_));
 }
 

@@ -66,6 +66,9 @@ private:
     // A start that stopped before the settings file leaves fields that are
     // not the user's; saving them would wipe the saved ones.
     bool settingsRead_ = false;
+    // The raw-tracks folders step 1 put its files in: only there are files
+    // of those names this program's own, to replace and delete.
+    std::vector<std::string> filledFolders_;
 };
 
 // The lines of a text file as a multi-line text box takes them.

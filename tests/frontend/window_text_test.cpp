@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "frontend/core/ansi_text.h"
+#include "frontend/core/batch_text.h"
 #include "frontend/core/front_error.h"
 #include "frontend/core/step_fields.h"
 
@@ -92,6 +97,57 @@ TEST(WindowText, AStepRefusesOnlyForTheFieldsItReads)
         } else {
             EXPECT_EQ(refusal, L"") << c.step;
             EXPECT_EQ(fields.Edit12, c.field == &FormFields::Edit12 ? WideToAnsi(foreign) : "C:\\p\\");
+        }
+    }
+}
+
+TEST(WindowText, AStepConvertsExactlyTheFieldsItsBatchFilesHold)
+{
+    // A field that a step's lines hold but its conversion passes over would
+    // reach them in best-fit letters; one converted exactly but not held
+    // would refuse the step for a field it never uses. Every field is
+    // changed in turn: the step's lines change exactly for the fields it
+    // names.
+    const std::string root = "C:\\W\\";
+    const auto rules = [](const std::vector<TemplateRule>& list) {
+        std::string text;
+        for (const TemplateRule& rule : list)
+            text += rule.marker + "=" + rule.value + "\n";
+        return text;
+    };
+    const std::function<std::string(const FormFields&)> lines[] = {
+        [&](const FormFields& f) {
+            return rules(GleanerRules(f, root)) + GleanerBatchText(f, root) + GleanerClearLines(f);
+        },
+        nullptr,
+        [&](const FormFields& f) { return SpliceworkFirstLine(f) + rules(SpliceworkRules(f, root)); },
+        [](const FormFields& f) { return EdgeclipBatchText(f); },
+        [](const FormFields& f) { return GapscoutBatchText(f); },
+        [](const FormFields& f) { return PiecemillBatchText(f); },
+    };
+    const TextField all[] = {&FormFields::Edit2,  &FormFields::Edit4,  &FormFields::Edit5,
+                             &FormFields::Edit8,  &FormFields::Edit9,  &FormFields::Edit13,
+                             &FormFields::Edit1,  &FormFields::Edit3,  &FormFields::Edit6,
+                             &FormFields::Edit7,  &FormFields::Edit10, &FormFields::Edit14,
+                             &FormFields::Edit11, &FormFields::Edit12};
+    for (const auto& [step, prefixTicked] :
+         {std::pair{1, false}, std::pair{1, true}, std::pair{3, false}, std::pair{4, false},
+          std::pair{5, false}, std::pair{6, false}}) {
+        FormFields base;
+        SetDefaultPaths(base, root);
+        base.Edit2 = "C:\\maps\\city.img";
+        base.Edit4 = "D:\\raw\\";
+        base.Edit8 = "city-";
+        base.CheckBox1 = true;
+        base.CheckBox3 = prefixTicked;
+        const std::vector<TextField> named = FieldsReadBy(step, prefixTicked).named;
+        const std::string before = lines[step - 1](base);
+        for (size_t i = 0; i < std::size(all); ++i) {
+            FormFields changed = base;
+            changed.*all[i] += "x";
+            const bool isNamed = std::find(named.begin(), named.end(), all[i]) != named.end();
+            EXPECT_EQ(lines[step - 1](changed) != before, isNamed)
+                << "step " << step << ", field " << i << (prefixTicked ? ", prefix ticked" : "");
         }
     }
 }

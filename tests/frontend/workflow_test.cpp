@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
 #include "frontend/core/ansi_text.h"
 #include "frontend/core/batch_text.h"
 #include "frontend/core/front_error.h"
+#include "frontend/core/step_fields.h"
 #include "frontend/core/tools_ini.h"
 #include "frontend/core/workflow.h"
 #include "support/test_paths.h"
@@ -67,6 +69,14 @@ protected:
         return files;
     }
     std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
+    // What the default fields of steps 3 and 6 read: a track to join, a
+    // track to split.
+    void MakeDefaultInputs() const
+    {
+        WriteWide(L"sources\\/drive.plt", "a track to join\r\n");
+        MakeFolder(L"Result");
+        Write("Result\\result_frag.plt", "a track to split\r\n");
+    }
     void Write(const std::string& name, const std::string& bytes) const
     {
         WriteFileBytes(File(name), bytes);
@@ -203,6 +213,7 @@ TEST_F(WorkflowTest, Step1WithoutARawTracksFolderWritesIntoTheProgramFolder)
 
 TEST_F(WorkflowTest, AMissingTemplateStopsTheStepWithAnEmptyRunFile)
 {
+    MakeDefaultInputs();
     Workflow workflow(root_, shell_);
     FormFields fields;
     workflow.FormCreate(fields);
@@ -223,6 +234,7 @@ TEST_F(WorkflowTest, AMissingTemplateStopsTheStepWithAnEmptyRunFile)
 TEST_F(WorkflowTest, StepsWriteTheirBatchFilesInTheProgramFolderAndStartThem)
 {
     Write("Splicework.cmd", "@set root=\r\n@set files_dir=\r\n");
+    MakeDefaultInputs();
     Workflow workflow(root_, shell_);
     FormFields fields;
     workflow.FormCreate(fields);
@@ -321,10 +333,12 @@ TEST_F(WorkflowTest, AStepThatWouldDeleteOrOverwriteFilesElsewhereWritesAndStart
     // a piece folder holding other .plt files would lose them to step 6.
     Write("Gleaner.cmd", "@set root\r\n");
     Write("Splicework.cmd", "@set root\r\n");
+    MakeDefaultInputs();
     for (const wchar_t* name :
          {L"raw/\u043f\u043e\u0435\u0437\u0434\u043a\u0430.plt",  // raw/поездка.plt
           L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a1.plt",  // куски/трек1.plt
           L"odd/x.pltx", L"mixed/part001.plt", L"mixed/PART.PLT", L"Result/result.plt",
+          L"empty/notes.txt", L"joined/all.plt",
           L"\u0418\u0442\u043e\u0433/a.plt"})  // Итог/a.plt
         WriteWide(name, "a user's file\r\n");
     const std::string rawDir = root_ + "raw/";
@@ -380,14 +394,25 @@ TEST_F(WorkflowTest, AStepThatWouldDeleteOrOverwriteFilesElsewhereWritesAndStart
          {{&FormFields::Edit12, pieces + Ansi(L"\u0401\u041b\u041a\u0410")},
           {&FormFields::Edit11, pieces + Ansi(L"\u0451\u043b\u043a\u0430.plt")}},
          amongPieces},
-        // The raw-tracks folder, or any holding a .plt that is no piece.
-        {&Workflow::Button5Click, {{&FormFields::Edit12, rawDir}},
-         L"\"\u043f\u043e\u0435\u0437\u0434\u043a\u0430.plt" + notPiece},
+        // Any folder holding a .plt that is no piece.
         {&Workflow::Button5Click, {{&FormFields::Edit12, pieces}}, L"\"\u0442\u0440\u0435\u043a1.plt" + notPiece},
         {&Workflow::Button5Click, {{&FormFields::Edit12, root_ + "odd/"}}, L"\"x.pltx" + notPiece},
         {&Workflow::Button5Click, {{&FormFields::Edit12, root_ + "mixed/part"}}, L"\"PART.PLT" + notPiece},
         {&Workflow::Button5Click, {{&FormFields::Edit12, root_ + "*"}},
          L"\u0443\u043a\u0430\u0437\u0430\u043d \u0448\u0430\u0431\u043b\u043e\u043d\u043e\u043c"},
+        // Without their input steps 6 and 3 would delete the earlier result
+        // and make none.
+        {&Workflow::Button5Click, {{&FormFields::Edit11, ""}}, L"Не указан трек, который будет разделяться"},
+        {&Workflow::Button5Click, {{&FormFields::Edit11, root_ + "nosuch.plt"}},
+         L"Трек, который будет разделяться, \"" + root + L"nosuch.plt\" не найден"},
+        {&Workflow::Button5Click, {{&FormFields::Edit11, root_ + "mixed"}}, L"\" не найден"},
+        {&Workflow::Button6Click, {{&FormFields::Edit9, ""}}, L"Не указан каталог с треками на объединение"},
+        {&Workflow::Button6Click, {{&FormFields::Edit9, root_ + "nosuch/"}},
+         L"Каталог с треками на объединение \"" + root + L"nosuch/\" не найден"},
+        {&Workflow::Button6Click, {{&FormFields::Edit9, root_ + "empty"}}, L"нет треков (*.plt)"},
+        {&Workflow::Button6Click,
+         {{&FormFields::Edit9, root_ + "joined/"}, {&FormFields::Edit13, root_ + "joined/all.plt"}},
+         L"нет треков (*.plt)"},
     };
     Workflow workflow(root_, shell_);
     FormFields fields;
@@ -422,6 +447,7 @@ TEST_F(WorkflowTest, Step6TakesAFolderOfEarlierPiecesOnly)
                                 L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a.txt"})
         WriteWide(name, "an earlier piece\r\n");
     MakeFolder(L"\u043a\u0443\u0441\u043a\u0438/\u0442\u0440\u0435\u043a.plt");
+    MakeDefaultInputs();
     Workflow workflow(root_, shell_);
     FormFields fields;
     workflow.FormCreate(fields);
@@ -446,7 +472,9 @@ TEST_F(WorkflowTest, FoldersThatOnlyLookAlikeDoNotStopAStep)
     fields.Edit5 = "found/";  // the found tracks in a folder under the raw tracks
     fields.CheckBox1 = true;
     workflow.Button3Click(fields);
-    fields.Edit12 = fields.Edit4 + "piece";
+    // The pieces in a folder under the raw tracks, made by the step.
+    WriteWide(L"raw/track.plt", "a track to split\r\n");
+    fields.Edit12 = fields.Edit4 + "pieces/piece";
     fields.Edit11 = fields.Edit4 + "track.plt";
     workflow.Button5Click(fields);
     EXPECT_EQ(shell_.opened,
@@ -487,6 +515,7 @@ TEST_F(WorkflowTest, Step3JoinsIntoTheTrackTheFieldNames)
     // The joined track reaches the template through its marker line; a
     // template without that line is filled as before.
     Write("Splicework.cmd", "@set root=\r\n@set joined_track=\r\nrem uses %joined_track%\r\n");
+    MakeDefaultInputs();
     Workflow workflow(root_, shell_);
     FormFields fields;
     workflow.FormCreate(fields);
@@ -500,6 +529,207 @@ TEST_F(WorkflowTest, Step3JoinsIntoTheTrackTheFieldNames)
     EXPECT_EQ(Read("Splicework_run.cmd"), "del \"C:\\tracks\\all.plt\"\r\n@set root=" + root_ + "\r\n");
 }
 
+TEST_F(WorkflowTest, Step6TakesNoFolderOfWholeTracksAndOnlyNamesThePieceWriterWrites)
+{
+    // Loggers name tracks by digits, as a piece is named: the raw, found and
+    // joined tracks' folders are refused however the piece field names them,
+    // and elsewhere only a name the piece writer can have written is taken
+    // for a piece.
+    for (const wchar_t* name : {L"raw/20240512.plt", L"raw/0001.plt", L"raw/123.plt",
+                                L"found/\u043a\u0430\u0440\u0442\u0430-20240512.plt",  // карта-
+                                L"sources/123.plt", L"loggers/0001.plt", L"loggers/0999.plt",
+                                L"pieces/000.plt", L"pieces/999.plt", L"pieces/1000.plt",
+                                L"pieces/123456789.plt"})
+        WriteWide(name, "a track\r\n");
+    WriteWide(L"Result/frag.plt", "a track to split\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit4 = root_ + "raw/";
+    fields.Edit5 = "../found/";  // from the raw tracks, where step 1 runs
+    fields.Edit9 = root_ + "sources";
+    fields.Edit11 = root_ + "Result/frag.plt";
+    const std::wstring raw = L"Каталог для кусков — это каталог с необработанными треками";
+    const std::wstring found = L"Каталог для кусков — это каталог, куда складываются найденные треки";
+    const std::wstring joined = L"Каталог для кусков — это каталог с треками на объединение";
+    struct Case {
+        std::string pieces;
+        std::wstring reason;  // empty: the step runs
+    } cases[] = {
+        {root_ + "raw/", raw},
+        {root_ + "raw/2024", raw},
+        {root_ + "raw/0", raw},
+        {root_ + "sources/../raw/x", raw},
+        {root_ + "found/", found},
+        {root_ + Ansi(L"found/\u043a\u0430\u0440\u0442\u0430-"), found},
+        {root_ + "sources/", joined},
+        {root_ + "loggers/", L"\"0001.plt\" в каталоге для кусков — не такой кусок"},
+        {root_ + "loggers/00", L"\"0001.plt\" в каталоге для кусков — не такой кусок"},
+        {root_ + "loggers/0", L""},  // 0001.plt and 0999.plt: pieces 1 and 999 of "0"
+        {root_ + "pieces/", L""},
+        {root_ + "pieces/1", L""},
+    };
+    const Files before = Snapshot();
+    for (const auto& c : cases) {
+        fields.Edit12 = c.pieces;
+        try {
+            workflow.Button5Click(fields);
+            EXPECT_EQ(c.reason, L"") << c.pieces;
+        } catch (const StepRefused& refusal) {
+            EXPECT_NE(c.reason, L"") << c.pieces;
+            EXPECT_NE(refusal.Message().find(c.reason), std::wstring::npos) << c.pieces;
+        }
+    }
+    Files after = Snapshot();
+    after.erase(Native(L"~Piecemill.bat"));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(shell_.opened.size(), 3u);
+}
+
+TEST_F(WorkflowTest, APathInQuotesNamesWhatItNamesWithout)
+{
+    // Explorer's "Copy as path" puts quotes around a path. Each field below,
+    // with and without its trailing separator, gives the step the same
+    // outcome in quotes as without: the same refusal, or the same files.
+    WriteWide(L"raw/\u043f\u043e\u0435\u0437\u0434\u043a\u0430.plt", "a raw track\r\n");  // поездка
+    WriteWide(L"Result/result.plt", "a joined track\r\n");
+    WriteWide(L"Result/result_frag.plt", "a track to split\r\n");
+    WriteWide(L"sources/drive.plt", "a track to join\r\n");
+    Write("Gleaner.cmd", "@set root\r\n@set temp_dir\r\n@set result_folder\r\n");
+    Write("Splicework.cmd", "@set root\r\n@set files_dir\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields base;
+    workflow.FormCreate(base);
+    base.Edit2 = root_ + "city.mp";
+    base.Edit4 = root_ + "raw/";
+    base.Edit5 = root_ + "found/";
+    base.Edit9 = root_ + "sources/";
+    base.Edit13 = root_ + "Result/result.plt";
+    base.Edit1 = root_ + "Result/result.plt";
+    base.Edit11 = root_ + "Result/result_frag.plt";
+    base.Edit12 = root_ + "pieces/";
+    base.CheckBox1 = true;
+    struct Case {
+        int step;
+        std::string FormFields::*field;
+        std::string path;
+    } cases[] = {
+        {6, &FormFields::Edit12, root_ + "raw/"},     // would delete the raw tracks
+        {6, &FormFields::Edit12, root_ + "Result/"},  // would delete the track to split
+        {3, &FormFields::Edit13, root_ + "Result/"},  // would delete all of Result
+        {1, &FormFields::Edit5, root_ + "raw/"},      // would clear the raw tracks
+        {1, &FormFields::Edit4, root_},               // would delete the trimmer at closing
+        {1, &FormFields::Edit4, root_ + "raw/"},
+        {3, &FormFields::Edit9, root_ + "sources/"},
+        {4, &FormFields::Edit1, root_ + "Result/result.plt"},
+        {5, &FormFields::Edit2, root_ + "city.mp"},
+        {6, &FormFields::Edit11, root_ + "Result/result_frag.plt"},
+        {6, &FormFields::Edit12, root_ + "pieces/"},
+    };
+    const std::function<void(const FormFields&)> steps[] = {
+        [&](const FormFields& f) { workflow.Button3Click(f); }, nullptr,
+        [&](const FormFields& f) { workflow.Button6Click(f); },
+        [&](const FormFields& f) { workflow.Button1Click(f); },
+        [&](const FormFields& f) { workflow.Button7Click(f); },
+        [&](const FormFields& f) { workflow.Button5Click(f); }};
+    // The refusal, or every file of the program's folder, the lines noted
+    // for clean-up and what was started.
+    const auto outcome = [&](int step, std::string FormFields::*field, const std::string& text) {
+        WindowTexts texts;
+        for (auto member : {&FormFields::Edit2, &FormFields::Edit4, &FormFields::Edit5, &FormFields::Edit8,
+                            &FormFields::Edit9, &FormFields::Edit13, &FormFields::Edit1, &FormFields::Edit3,
+                            &FormFields::Edit6, &FormFields::Edit7, &FormFields::Edit10,
+                            &FormFields::Edit14, &FormFields::Edit11, &FormFields::Edit12})
+            texts.emplace_back(member, AnsiToWide(member == field ? text : base.*member));
+        FormFields fields = base;
+        ConvertForStep(texts, step, fields);
+        shell_.opened.clear();
+        try {
+            steps[step - 1](fields);
+        } catch (const StepRefused& refusal) {
+            return trackmap::WideToUtf8(refusal.Message());
+        }
+        std::string files;
+        for (const auto& [name, bytes] : Snapshot()) {
+            if (name != Native(L"~clear.bat"))
+                files += name.string() + ": " + bytes + "\n";
+        }
+        return files + (step == 1 ? GleanerClearLines(fields) : "") + shell_.opened.at(0);
+    };
+    for (const auto& c : cases) {
+        for (const std::string& path : {c.path, c.path.substr(0, c.path.find_last_not_of("\\/") + 1)}) {
+            const std::string unquoted = outcome(c.step, c.field, path);
+            EXPECT_EQ(outcome(c.step, c.field, "\"" + path + "\""), unquoted) << c.step << " " << path;
+        }
+    }
+}
+
+TEST_F(WorkflowTest, Step1LeavesFilesItDidNotPutInTheRawTracksFolderAlone)
+{
+    // The raw-tracks folder of another copy of the program holds its own
+    // trimmer and run file: step 1 would replace them and the clean-up
+    // delete them. Files it put there itself it replaces and deletes.
+    Write("Gleaner.cmd", "@set root\r\n");
+    WriteWide(L"raw/drive.plt", "a raw track\r\n");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit4 = root_ + "raw/";
+    for (const char* name : {"Edgeclip.exe", "Gleaner_run.cmd", "~Gleaner.cmd.bat"}) {
+        WriteWide(L"copy/" + AnsiToWide(name), "another copy's file\r\n");
+        WriteWide(L"copy/drive.plt", "a raw track\r\n");
+        fields.Edit4 = root_ + "copy";
+        Write("Gleaner_run.cmd", "");
+        const Files before = Snapshot();
+        try {
+            workflow.Button3Click(fields);
+            ADD_FAILURE() << "not refused: " << name;
+        } catch (const StepRefused& refusal) {
+            EXPECT_NE(refusal.Message().find(L"уже есть файл \"" + AnsiToWide(name) + L"\""),
+                      std::wstring::npos);
+        }
+        EXPECT_EQ(Snapshot(), before) << name;
+        std::filesystem::remove_all(Native(L"copy"));
+    }
+    EXPECT_TRUE(shell_.opened.empty());
+
+    fields.Edit4 = root_ + "raw/";
+    workflow.Button3Click(fields);
+    Write("raw/Edgeclip.exe", "this copy's trimmer, copied by the batch\r\n");
+    Write("raw/Gleaner_run.cmd", "this copy's run file, copied by the batch\r\n");
+    workflow.Button3Click(fields);
+    EXPECT_EQ(shell_.opened.size(), 2u);
+    workflow.FormClose(fields);
+    EXPECT_EQ(Read("~clear.bat"),
+              GleanerClearLines(fields) + GleanerClearLines(fields) + FinalClearLines());
+}
+
+TEST_F(WorkflowTest, Step6MakesAPieceFolderThatIsNotThereYet)
+{
+    // As steps 1 and 3 make the folders they write into; the splitter makes
+    // none, and its console would close before the user read why.
+    WriteWide(L"Result/frag.plt", "a track to split\r\n");
+    Write("a file", "");
+    Workflow workflow(root_, shell_);
+    FormFields fields;
+    workflow.FormCreate(fields);
+    fields.Edit11 = root_ + "Result/frag.plt";
+    fields.Edit12 = root_ + Ansi(L"\u043d\u043e\u0432\u044b\u0439/\u043a\u0443\u0441\u043a\u0438/piece");  // новый/куски/
+    workflow.Button5Click(fields);
+    EXPECT_TRUE(std::filesystem::is_directory(Native(L"\u043d\u043e\u0432\u044b\u0439/\u043a\u0443\u0441\u043a\u0438")));
+    EXPECT_EQ(Read("~Piecemill.bat"), PiecemillBatchText(fields));
+
+    fields.Edit12 = root_ + "a file/pieces/";
+    try {
+        workflow.Button5Click(fields);
+        ADD_FAILURE() << "not refused";
+    } catch (const StepRefused& refusal) {
+        EXPECT_NE(refusal.Message().find(L"Каталог для кусков \"" + AnsiToWide(root_) +
+                                         L"a file/pieces/\" не существует, и создать его не удалось"),
+                  std::wstring::npos);
+    }
+    EXPECT_EQ(shell_.opened.size(), 1u);
+}
 
 }  // namespace
 }  // namespace wayloom

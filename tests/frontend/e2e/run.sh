@@ -298,26 +298,50 @@ check_piece() {  # file, detour latitude, first and last longitude
 check_piece "$prog/ResultTracks/000.plt" 55.735 37.53 37.54
 check_piece "$prog/ResultTracks/001.plt" 55.725 37.57 37.58
 
+# The piece folder pasted in double quotes, as Explorer's "Copy as path"
+# gives it: the step does what it did without them, byte for byte. Typing
+# the opening quote replaces the field's text, which the clipboard holds.
+paste_quoted() {  # the field's place, "x y"
+  click $1; xdotool key Home shift+End ctrl+c; type_text '"'; xdotool key ctrl+v; type_text '"'
+}
+rm -rf "$work/unquoted"; mkdir "$work/unquoted"
+cp "$prog/~Piecemill.bat" "$prog/ResultTracks/"*.plt "$work/unquoted/"
+printf 'stale piece\r\n' >"$prog/ResultTracks/002.plt"
+paste_quoted "$EDIT12"
+click $STEP6; wait_for_batches "step 6 with the piece folder in quotes"
+cmp -s "$work/unquoted/~Piecemill.bat" "$prog/~Piecemill.bat" ||
+  fail "step 6 wrote another batch file for the piece folder in quotes"
+[ "$(cd "$prog/ResultTracks" && ls | tr '\n' ' ')" = "000.plt 001.plt " ] ||
+  fail "pieces with the piece folder in quotes: $(cd "$prog/ResultTracks" && ls | tr '\n' ' ')"
+for piece in 000.plt 001.plt; do
+  cmp -s "$work/unquoted/$piece" "$prog/ResultTracks/$piece" ||
+    fail "piece $piece differs with the piece folder in quotes"
+done
+
 # The raw-tracks folder as piece folder: step 6 would delete the raw tracks,
 # so it is refused with a message box and writes and starts nothing. The
 # folder's name goes from its field to the piece field through the
 # clipboard, since xdotool cannot type Cyrillic letters into Wine.
+# In double quotes it is refused the same way.
 click $EDIT4; xdotool key Home shift+End ctrl+c
 click $EDIT12; xdotool key Home shift+End ctrl+v
-click $STEP6
-timeout 20 xdotool search --sync --name '^Wayloom$' >/dev/null ||
-  fail "step 6 with the raw tracks as pieces showed no message"
-sleep 0.5
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/step6-refused.png"
-xdotool key Return
-sleep 0.5
-wait_for_batches "the refused step 6"
-for track in "${!raw_name[@]}"; do
-  cmp -s "$here/data/raw tracks/$track.plt" "$raw/${raw_name[$track]}" ||
-    fail "step 6 changed the raw track ${raw_name[$track]}"
+for spelling in plain quoted; do
+  [ $spelling = plain ] || paste_quoted "$EDIT12"
+  click $STEP6
+  timeout 20 xdotool search --sync --name '^Wayloom$' >/dev/null ||
+    fail "step 6 with the raw tracks ($spelling) as pieces showed no message"
+  sleep 0.5
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/step6-refused-$spelling.png"
+  xdotool key Return
+  sleep 0.5
+  wait_for_batches "the refused step 6 ($spelling)"
+  for track in "${!raw_name[@]}"; do
+    cmp -s "$here/data/raw tracks/$track.plt" "$raw/${raw_name[$track]}" ||
+      fail "step 6 ($spelling) changed the raw track ${raw_name[$track]}"
+  done
+  [ ! -e "$raw/000.plt" ] || fail "step 6 ($spelling) wrote pieces among the raw tracks"
+  expect_file CP866 "$prog/~Piecemill.bat" "${piecemill_lines[@]}"
 done
-[ ! -e "$raw/000.plt" ] || fail "step 6 wrote pieces among the raw tracks"
-expect_file CP866 "$prog/~Piecemill.bat" "${piecemill_lines[@]}"
 
 # --- change the settings, move the window, close with Esc -----------------
 click $SPIN1_UP; click $SPIN1_UP                    # proximity 15 -> 17
