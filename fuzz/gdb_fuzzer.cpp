@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static trackmap::fuzz::ReaderInput input(".gdb");
-    trackmap::fuzz::CheckMapSourceReading(trackmap::ReadGdbFile, input, data, size);
+    trackmap::fuzz::CheckMapSourceReading(trackmap::ReadGdbFile, trackmap::test::PointLayout::kGdb, input, data, size);
     return 0;
 }

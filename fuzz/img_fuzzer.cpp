@@ -1,7 +1,9 @@
 // The whole .img map reader: container bytes in, map calls out. Beyond not
 // crashing, what any sound reading gives must hold: every position on the
-// earth, and the lines of a map read whole inside the area its header
-// declares, give or take a step of the level they were rounded to.
+// earth (a line over the antimeridian goes on past 180 degrees, but less
+// than round the circle again), and every vertex of every line and area and
+// every point of a map read whole inside the area its header declares, give
+// or take a step of the level they were rounded to.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,34 +26,40 @@ using trackmap::Point;
     std::abort();
 }
 
-// The declared area in degrees, widened by the step of the level read.
+// The declared area in degrees, widened by the step of the level read. Its
+// longitudes run east from its west edge, past 180 degrees when it runs
+// over the antimeridian (its east edge below its west edge).
 struct DeclaredArea {
-    double north, east, south, west;
+    double north, south, west, last;
+    bool everyLongitude;  // equal edges
 
     bool Holds(const Point& point) const
     {
         if (point.lat < south || point.lat > north)
             return false;
-        // West above east: the area runs over the antimeridian.
-        return west <= east ? point.lng >= west && point.lng <= east : point.lng >= west || point.lng <= east;
+        if (everyLongitude)
+            return true;
+        for (const double lng : {point.lng - 360, point.lng, point.lng + 360})
+            if (lng >= west && lng <= last)
+                return true;
+        return false;
     }
 };
 
 std::optional<DeclaredArea> ReadDeclaredArea(const std::wstring& name)
 {
-    constexpr double kDegreesPerUnit = 360.0 / 16777216.0;
+    constexpr std::int64_t kFullCircle = std::int64_t{1} << 24;
+    constexpr double kDegreesPerUnit = 360.0 / kFullCircle;
     trackmap::img::ImgReader reader;
     try {
         if (!reader.Open(name))
             return std::nullopt;
         const double step = 360.0 / static_cast<double>(std::uint64_t{1} << reader.ChooseLevel());
         const auto& area = reader.Tre().area;
-        // +180 degrees is stored as -180; equal edges take in every longitude.
-        const double east = area.east == -(1 << 23) ? 180.0 : area.east * kDegreesPerUnit;
-        const bool everyLongitude = area.east == area.west;
-        return DeclaredArea{area.north * kDegreesPerUnit + step, everyLongitude ? 180.0 : east + step,
-                            area.south * kDegreesPerUnit - step,
-                            everyLongitude ? -180.0 : area.west * kDegreesPerUnit - step};
+        const std::int64_t width = ((std::int64_t{area.east} - area.west) % kFullCircle + kFullCircle) % kFullCircle;
+        return DeclaredArea{area.north * kDegreesPerUnit + step, area.south * kDegreesPerUnit - step,
+                            area.west * kDegreesPerUnit - step,
+                            static_cast<double>(area.west + width) * kDegreesPerUnit + step, width == 0};
     } catch (const trackmap::img::ImgError&) {
         return std::nullopt;
     }
@@ -65,32 +73,24 @@ public:
     void AddPoint(const Point& point) override
     {
         OnTheEarth(point);
-        if (inLine_)
-            lines.push_back(point);
+        positions.push_back(point);
     }
     void AddPOI(int, const Point& point, const wchar_t* label) override
     {
         OnTheEarth(point);
+        positions.push_back(point);
         Touch(label);
     }
     void BeginPolygon(int, const wchar_t* label) override { Touch(label); }
-    void BeginPolyline(int, const wchar_t* label) override
-    {
-        inLine_ = true;
-        Touch(label);
-    }
-    bool EndFeature() override
-    {
-        inLine_ = false;
-        return true;
-    }
+    void BeginPolyline(int, const wchar_t* label) override { Touch(label); }
+    bool EndFeature() override { return true; }
 
-    std::vector<Point> lines;  // every vertex of every line
+    std::vector<Point> positions;  // every vertex and point delivered
 
 private:
     static void OnTheEarth(const Point& point)
     {
-        if (!(point.lat >= -90.0 && point.lat <= 90.0 && point.lng >= -180.0 && point.lng <= 180.0))
+        if (!(point.lat >= -90.0 && point.lat <= 90.0 && point.lng > -360.0 && point.lng < 360.0))
             Fail("a position off the earth", point);
     }
     // Reads the label through, as a tool that keeps it would.
@@ -102,7 +102,6 @@ private:
     }
     unsigned boxes_ = 0;
     unsigned characters_ = 0;
-    bool inLine_ = false;
 };
 
 }  // namespace
@@ -112,13 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     static trackmap::fuzz::ReaderInput input(".img");
     const std::wstring& name = input.Serve(data, size);
     MapSink map;
-    if (!trackmap::ReadImgMap(name, map, 0xF0) || map.lines.empty())
+    if (!trackmap::ReadImgMap(name, map, 0xF0) || map.positions.empty())
         return 0;
     const std::optional<DeclaredArea> area = ReadDeclaredArea(name);
     if (!area)
-        Fail("a map read whole that does not open", map.lines.front());
-    for (const Point& point : map.lines)
+        Fail("a map read whole that does not open", map.positions.front());
+    for (const Point& point : map.positions)
         if (!area->Holds(point))
-            Fail("a line outside the declared area", point);
+            Fail("an object outside the declared area", point);
     return 0;
 }

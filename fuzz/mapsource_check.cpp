@@ -43,8 +43,8 @@ public:
     {
         constexpr double kFirstDay = 25569.0;  // 1970-01-01
         constexpr double kDayAfterLast = kFirstDay + 49711;  // 2^32 - 1 seconds are 49710.3 days
-        if (!(point.lat >= -180 && point.lat < 180 && point.lng >= -180 && point.lng < 180))
-            Fail("a position outside [-180, 180) degrees");
+        if (!(point.lat >= -90 && point.lat <= 90 && point.lng >= -180 && point.lng <= 180))
+            Fail("a position off the earth");
         if (!(time >= kFirstDay && time < kDayAfterLast))
             Fail("a time outside what 32 bits of seconds since 1970 hold");
         calls_.push_back({false, point.lat, point.lng, time});
@@ -62,23 +62,27 @@ bool Read(MapSourceRead read, ReaderInput& input, std::string_view bytes, std::v
 
 }  // namespace
 
-void CheckMapSourceReading(MapSourceRead read, ReaderInput& input, const std::uint8_t* data, size_t size)
+void CheckMapSourceReading(MapSourceRead read, test::PointLayout layout, ReaderInput& input, const std::uint8_t* data,
+                           size_t size)
 {
     static std::vector<Call> whole, cut;  // kept from input to input: no allocation per run
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const test::MapSourceRecords records = test::WalkMapSourceRecords(bytes);
-    if (Read(read, input, bytes, whole) != records.whole)
-        Fail(records.whole ? "a file of whole records called not whole" : "a file cut short called whole");
+    const test::MapSourceRecords records = test::WalkMapSourceRecords(bytes, layout);
+    const bool readWhole = records.ReadWhole(size);
+    if (Read(read, input, bytes, whole) != readWhole)
+        Fail(readWhole ? "a sound file of whole records called not whole"
+                       : "a file cut short, damaged or of the other kind called whole");
     if (size == 0)
         return;
 
     // The cut is taken from the input's last and middle bytes, so that
     // mutations move it about.
     const size_t cutSize = (data[size - 1] * 256u + data[size / 2]) % size;
-    const bool betweenRecords = std::find(records.ends.begin(), records.ends.end(), cutSize) != records.ends.end();
+    const bool cutReadWhole = records.ReadWhole(cutSize);
     const bool cutWhole = Read(read, input, bytes.substr(0, cutSize), cut);
-    if (cutWhole != betweenRecords)
-        Fail(cutWhole ? "a cut inside a record called whole" : "a cut between records called not whole");
+    if (cutWhole != cutReadWhole)
+        Fail(cutWhole ? "a cut inside a record or after damage called whole"
+                      : "a cut between sound records called not whole");
     if (cut.size() > whole.size() || !std::equal(cut.begin(), cut.end(), whole.begin()))
         Fail("a cut that delivers other than a prefix of what the whole file delivers");
 }

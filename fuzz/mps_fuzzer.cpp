@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static trackmap::fuzz::ReaderInput input(".mps");
-    trackmap::fuzz::CheckMapSourceReading(trackmap::ReadMpsFile, input, data, size);
+    trackmap::fuzz::CheckMapSourceReading(trackmap::ReadMpsFile, trackmap::test::PointLayout::kMps, input, data, size);
     return 0;
 }

@@ -13,7 +13,7 @@ namespace trackmap {
 
 namespace {
 
-constexpr std::uint64_t kSignatureBytes = 6;
+constexpr size_t kSignatureBytes = 6;
 constexpr size_t kFrameBytes = 5;  // length (4) and kind (1)
 constexpr std::uint8_t kKindApplication = 'A';
 constexpr std::uint8_t kKindTrack = 'T';
@@ -38,7 +38,15 @@ struct StoredPoint {
     std::uint32_t unixSeconds = 0;
 };
 
-using PointLayout = bool (*)(ByteCursor& in, StoredPoint& point);
+using PointReader = bool (*)(ByteCursor& in, StoredPoint& point);
+
+// What tells the two kinds apart.
+struct MapSourceKind {
+    PointReader readPoint;
+    const char* name;  // as the refusal of the other kind names it
+    const char* signature;  // five letters; the zero byte after them completes it
+    const MapSourceKind* other;
+};
 
 // A flag byte, and when it is nonzero the `valueBytes` that follow it.
 bool SkipOptional(ByteCursor& in, size_t valueBytes)
@@ -70,6 +78,14 @@ bool ReadMpsPoint(ByteCursor& in, StoredPoint& point)
         return false;
     point.hasTime = timePresent != 0;
     return true;
+}
+
+// A latitude beyond the poles is damage, never a position. Every longitude
+// that 32 bits of semicircles hold lies in [-180, 180) degrees.
+bool LatitudeOnTheEarth(std::int32_t semicircles)
+{
+    constexpr std::int32_t kQuarterCircle = 1 << 30;
+    return semicircles >= -kQuarterCircle && semicircles <= kQuarterCircle;
 }
 
 double SemicirclesToDegrees(std::int32_t semicircles)
@@ -169,21 +185,22 @@ private:
     bool readFailed_ = false;
 };
 
+// What makes a track record damaged though the file holds all of it.
+enum class TrackFault { kNone, kPointsPastTheRecord, kOffTheEarth };
+
 class MapSourceReader {
 public:
-    MapSourceReader(PointLayout readPoint, ITrackAcceptor& tracks)
-        : readPoint_(readPoint), tracks_(tracks)
-    {
-    }
+    MapSourceReader(const MapSourceKind& kind, ITrackAcceptor& tracks) : kind_(kind), tracks_(tracks) {}
 
     bool Read(const std::wstring& fileName);
 
 private:
+    bool HasSignatureOf(const MapSourceKind& kind) const;
     bool ReadFrame(std::uint32_t& length, std::uint8_t& kind);
-    void ReadTrackRecord(RecordWindow& record);
+    TrackFault ReadTrackRecord(RecordWindow& record);
     void CountPoint();
 
-    PointLayout readPoint_;
+    const MapSourceKind& kind_;
     ITrackAcceptor& tracks_;
     BinaryFile file_;
     std::uint64_t fileSize_ = 0;
@@ -192,6 +209,7 @@ private:
     int count_ = 0;
     bool readFailed_ = false;
     bool cutShort_ = false;  // the file ends inside its signature or a record
+    TrackFault fault_ = TrackFault::kNone;  // the first found
 };
 
 bool MapSourceReader::Read(const std::wstring& fileName)
@@ -201,7 +219,15 @@ bool MapSourceReader::Read(const std::wstring& fileName)
         return false;
     }
     fileSize_ = file_.Size();
-    offset_ = kSignatureBytes;  // not examined: any file is read as records
+    // Only the other kind's signature is examined: a file renamed from one
+    // kind to the other reads as garbage records, while a file of no
+    // MapSource kind at all is read as records as far as its lengths lead.
+    if (HasSignatureOf(*kind_.other)) {
+        WideOut() << "File " << fileName << " is " << kind_.other->name << " file, not "
+                  << kind_.name << " file\n";
+        return false;
+    }
+    offset_ = kSignatureBytes;
     cutShort_ = fileSize_ < kSignatureBytes;
 
     // Each turn moves forward by at least a frame, so the loop ends. A record
@@ -214,8 +240,11 @@ bool MapSourceReader::Read(const std::wstring& fileName)
         const bool complete = length <= available;
         if (kind == kKindTrack) {
             RecordWindow record(file_, offset_, offset_ + (complete ? length : available), window_);
-            ReadTrackRecord(record);
+            const TrackFault fault = ReadTrackRecord(record);
             readFailed_ = readFailed_ || record.ReadFailed();
+            // Points that run past a record cut short are the cut's doing.
+            if (fault_ == TrackFault::kNone && (complete || fault == TrackFault::kOffTheEarth))
+                fault_ = fault;
         }
         if (!complete) {
             cutShort_ = true;
@@ -230,10 +259,21 @@ bool MapSourceReader::Read(const std::wstring& fileName)
     }
     WideOut() << "Read " << count_ << " points\n";
     // What was read stays delivered; the line and the result say that the
-    // file was meant to hold more.
+    // file was meant to hold more, or that it holds garbage.
     if (cutShort_)
         WideOut() << "File " << fileName << " is cut short\n";
-    return !readFailed_ && !cutShort_;
+    else if (fault_ == TrackFault::kPointsPastTheRecord)
+        WideOut() << "File " << fileName << " is damaged: a track's points run past the end of its record\n";
+    else if (fault_ == TrackFault::kOffTheEarth)
+        WideOut() << "File " << fileName << " is damaged: a track point lies beyond a pole\n";
+    return !readFailed_ && !cutShort_ && fault_ == TrackFault::kNone;
+}
+
+bool MapSourceReader::HasSignatureOf(const MapSourceKind& kind) const
+{
+    unsigned char signature[kSignatureBytes];
+    return file_.ReadAt(0, signature, sizeof signature) == sizeof signature &&
+           std::memcmp(signature, kind.signature, sizeof signature) == 0;
 }
 
 bool MapSourceReader::ReadFrame(std::uint32_t& length, std::uint8_t& kind)
@@ -256,23 +296,26 @@ bool MapSourceReader::ReadFrame(std::uint32_t& length, std::uint8_t& kind)
     return true;
 }
 
-// The record's own length bounds it: a point that does not lie whole inside
-// it ends the record, and the next record follows at its declared end.
-void MapSourceReader::ReadTrackRecord(RecordWindow& record)
+// The record's own length bounds it: a field or point that does not lie
+// whole inside it, or a position off the earth, ends the record as damaged,
+// and the next record follows at its declared end.
+TrackFault MapSourceReader::ReadTrackRecord(RecordWindow& record)
 {
     // The name is not used, so it is taken at any length.
     if (!record.SkipText())
-        return;
+        return TrackFault::kPointsPastTheRecord;
     ByteCursor fields = record.Bytes(kTrackFieldsBytes);
     std::uint32_t pointCount;
     if (!fields.Skip(1 + 4) /* display flag, colour */ || !fields.ReadU32(pointCount))
-        return;
+        return TrackFault::kPointsPastTheRecord;
     record.Consume(fields.Offset());
     StoredPoint point;
     for (std::uint32_t i = 0; i < pointCount; ++i) {
         ByteCursor bytes = record.Bytes(kLargestPointBytes);
-        if (!readPoint_(bytes, point))
-            break;
+        if (!kind_.readPoint(bytes, point))
+            return TrackFault::kPointsPastTheRecord;
+        if (point.hasTime && !LatitudeOnTheEarth(point.latSemicircles))
+            return TrackFault::kOffTheEarth;
         record.Consume(bytes.Offset());
         if (point.hasTime) {
             // A record whose first point has no time continues the last track.
@@ -284,6 +327,7 @@ void MapSourceReader::ReadTrackRecord(RecordWindow& record)
         }
         CountPoint();
     }
+    return TrackFault::kNone;
 }
 
 void MapSourceReader::CountPoint()
@@ -295,14 +339,21 @@ void MapSourceReader::CountPoint()
 
 }  // namespace
 
+namespace {
+const MapSourceKind kKinds[] = {
+    {ReadGdbPoint, "a .gdb", "MsRcf", &kKinds[1]},
+    {ReadMpsPoint, "an .mps", "MsRcd", &kKinds[0]},
+};
+}  // namespace
+
 bool ReadGdbFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {
-    return MapSourceReader(ReadGdbPoint, tracks).Read(fileName);
+    return MapSourceReader(kKinds[0], tracks).Read(fileName);
 }
 
 bool ReadMpsFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {
-    return MapSourceReader(ReadMpsPoint, tracks).Read(fileName);
+    return MapSourceReader(kKinds[1], tracks).Read(fileName);
 }
 
 }  // namespace trackmap

@@ -88,6 +88,7 @@ TEST(RandomMkgmapMaps, EveryRoadOfEveryMapComesOut)
         GTEST_SKIP() << "mkgmap is not installed (scripts/install-deps installs it)";
     const std::uint32_t maps = Setting("MKGMAP_MAPS", 12);
     const std::uint32_t firstSeed = Setting("MKGMAP_FIRST_SEED", 1);
+    int labelsAtTheEndOfLines = 0;  // over every set whose lines carry labels
     for (const OptionSet& set : kOptionSets) {
         SCOPED_TRACE(set.name);
         const std::wstring dir = test::MakeTempDir(std::string("random-mkgmap/") + set.name);
@@ -126,12 +127,14 @@ TEST(RandomMkgmapMaps, EveryRoadOfEveryMapComesOut)
         // One line per option set, which the sweep script gathers.
         std::printf("mkgmap %s: %u maps from seed %u, %d with labels ending the subfile, %d losing a road\n", set.name,
                     maps, firstSeed, labelsAtTheEnd, lostRoads);
-        // Lines that carry their labels are read through the label window
-        // at the end of the subfile only when some map puts labels there.
-        if (!set.labelsInRoutingData) {
-            EXPECT_GT(labelsAtTheEnd, 0) << "no map has label data that ends its label subfile";
-        }
+        if (!set.labelsInRoutingData)
+            labelsAtTheEndOfLines += labelsAtTheEnd;
     }
+    // Lines that carry their labels are read through the label window at the
+    // end of the subfile only when some map puts labels there. Which maps do
+    // depends on mkgmap's version and on how many maps are drawn, so any set
+    // will do.
+    EXPECT_GT(labelsAtTheEndOfLines, 0) << "no map has label data that ends its label subfile";
 }
 
 }  // namespace

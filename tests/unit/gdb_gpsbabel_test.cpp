@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -58,10 +59,10 @@ std::string Time(std::int64_t unixSeconds)
     return text;
 }
 
-// One to four tracks of 1 to 120 points wandering from a random place, most
-// points timed (the first of the first track always), some with elevation,
-// temperature or depth; now and then waypoints and a route, which make
-// records of other kinds.
+// One to four tracks of 1 to 120 points wandering from a random place (a
+// pole now and then), most points timed (the first of the first track
+// always), some with elevation, temperature or depth; now and then waypoints
+// and a route, which make records of other kinds.
 std::string RandomGpx(std::uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -79,8 +80,10 @@ std::string RandomGpx(std::uint32_t seed)
     const int tracks = 1 + static_cast<int>(random() % 4);
     for (int t = 0; t < tracks; ++t) {
         gpx += "<trk><name>" + RandomName(random) + "</name><trkseg>\n";
-        double y = lat(random), x = lng(random);
-        for (int p = 1 + static_cast<int>(random() % 120); p > 0; --p, y += step(random), x += step(random)) {
+        // Now and then from a pole, the last latitude a point may have.
+        double y = random() % 8 == 0 ? (random() % 2 ? 90.0 : -90.0) : lat(random), x = lng(random);
+        for (int p = 1 + static_cast<int>(random() % 120); p > 0;
+             --p, y = std::clamp(y + step(random), -90.0, 90.0), x += step(random)) {
             gpx += "<trkpt lat=\"" + Number(y) + "\" lon=\"" + Number(x) + "\">";
             if (random() % 4 == 0)
                 gpx += "<ele>" + Number(static_cast<double>(random() % 3000)) + "</ele>";
@@ -114,8 +117,8 @@ TEST(GdbFromGpsBabel, EveryFileReadsWholeAndEveryCutInsideARecordIsCutShort)
             ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
             test::ExpectSameTracks(gdb, gpx);
             const std::string bytes = test::ReadFileBytes(gdb);
-            const test::MapSourceRecords records = test::WalkMapSourceRecords(bytes);
-            ASSERT_TRUE(records.whole);
+            const test::MapSourceRecords records = test::WalkMapSourceRecords(bytes, test::PointLayout::kGdb);
+            ASSERT_TRUE(records.ReadWhole(bytes.size()));
             // Cut in a copy, so that a failing file stays for a look.
             test::ExpectEveryCutReadAsAPrefix(ReadGdbFile, dir + L"/cut.gdb", bytes, records.ends);
             if (HasFatalFailure())

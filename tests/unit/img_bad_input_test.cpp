@@ -48,23 +48,38 @@ TEST(ImgBadInput, ContainerOfSeveralTilesIsRefusedWhole)
     EXPECT_EQ(reading.log, "");
 }
 
-// One changed byte of grid.img each: read as before, the first map was
-// empty and the second had roads far from any the map holds.
+// One changed byte of grid.img each (img/README.md): read as before, the
+// maps were empty or lost a quarter of their roads, or had roads far from
+// any the map holds.
 TEST(ImgBadInput, DamageThatLeavesTheFileMalformedIsNeverAMap)
 {
+    const char* const kOutsideTheTree =
+        "Map file MAP could not be read whole: a subdivision of the level read lies outside the subdivision tree\n";
     const struct {
         const char* map;
         const char* console;
+        bool deliversPart;  // of the subdivisions before the fault
     } cases[] = {
         {"img/grid-child-outside.img",
-         "Map file MAP could not be read whole: a subdivision's child index lies outside the subdivision table\n"},
+         "Map file MAP could not be read whole: a subdivision's child index lies outside the subdivision table\n",
+         false},
         {"img/grid-block-in-header.img",
-         "Cannot read map file MAP: a block of the RGN subfile lies in the container's header or file table\n"},
+         "Cannot read map file MAP: a block of the RGN subfile lies in the container's header or file table\n", false},
+        {"img/grid-child-zero.img", kOutsideTheTree, false},
+        {"img/grid-child-raised.img", kOutsideTheTree, true},
+        {"img/grid-subdivisions-moved.img", kOutsideTheTree, false},
     };
+    const Reading sound = ReadBytes(test::ReadFileBytes(test::DataPath("img/grid.img")));
+    ASSERT_EQ(sound.console, "");
     for (const auto& c : cases) {
         const Reading reading = ReadBytes(test::ReadFileBytes(test::DataPath(c.map)));
         EXPECT_EQ(reading.console, c.console) << c.map;
-        EXPECT_EQ(reading.log, "") << c.map;
+        if (c.deliversPart) {
+            EXPECT_GT(reading.log.size(), 0u) << c.map;
+            EXPECT_LT(reading.log.size(), sound.log.size()) << c.map;
+        } else {
+            EXPECT_EQ(reading.log, "") << c.map;
+        }
     }
 }
 

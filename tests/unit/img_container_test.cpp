@@ -194,6 +194,10 @@ TEST(ImgContainer, FileTableFaultsFailTheOpenAndSaySo)
         {"parts out of order",
          [](ContainerBuilder& c) { c.entries.push_back(ImgEntry{1, "NET", 1, {1}}); },
          "the parts of the NET subfile are out of order"},
+        // A damaged entry's extension is shown so that it can be read.
+        {"parts out of order under an extension of other bytes",
+         [](ContainerBuilder& c) { c.entries.push_back(ImgEntry{1, "F\\\xEF", 1, {1}}); },
+         "the parts of the F\\x5C\\xEF subfile are out of order"},
         {"a second tile",
          [](ContainerBuilder& c) { c.entries.push_back(ImgEntry{1, "RGN", 0, {1}}); },
          "the file holds more than one map tile"},

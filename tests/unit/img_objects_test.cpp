@@ -254,6 +254,61 @@ TEST(ImgObjects, ObjectsOutsideTheMapsAreaEndTheReading)
     }
 }
 
+// Over the antimeridian the area holds both ends of the range of
+// longitudes and not what lies between them, so a line whose box has both
+// corners in it can still pass through the world outside it; and a line
+// that crosses the antimeridian goes on past 180 degrees, as mkgmap writes
+// it, as far as the area runs over it.
+TEST(ImgObjects, LinesOverTheAntimeridianAreCheckedVertexByVertex)
+{
+    constexpr std::int32_t kHalfCircle = 1 << 23;
+    constexpr int kBits = 12;  // steps of 4096 map units
+    const std::int32_t overWest = kHalfCircle - (1 << 16), overEast = -kHalfCircle + (1 << 16);
+    // Every longitude delta of one sign, of 5 bits (base 3); latitude
+    // deltas of 3 bits (base 0).
+    const auto steps = [](bool west, std::initializer_list<unsigned> deltas) {
+        BitWriter bits;
+        bits.Put(1, 1).Put(west ? 1 : 0, 1).Put(0, 1);
+        for (unsigned delta : deltas)
+            bits.Put(delta, 5).Put(0, 3);
+        return bits.Bytes();
+    };
+    const struct {
+        const char* name;
+        std::int32_t west, east;
+        int firstLng;  // steps from 0
+        unsigned info;
+        std::string bitstream;
+        const char* log;  // longitudes in map units; empty when refused
+    } cases[] = {
+        {"east of the antimeridian and on past +180", overWest, overEast, 2040, 0x03, steps(false, {8, 16}),
+         "Line 1 (null)\nV 0 8355840\nV 0 8388608\nV 0 8454144\nEnd\n"},
+        {"west of it and on past -180", overWest, overEast, -2040, 0x03, steps(true, {8, 16}),
+         "Line 1 (null)\nV 0 -8355840\nV 0 -8388608\nV 0 -8454144\nEnd\n"},
+        {"past +180 beyond the area", overWest, overEast, 2040, 0x03, steps(false, {31, 31}), ""},
+        {"past -180 where the area does not run over it", -kHalfCircle + (1 << 15), -kHalfCircle + (1 << 17), -2040,
+         0x03, steps(true, {16}), ""},
+        // Every longitude delta negative, of 11 bits (base 9): to 0 degrees,
+        // then on to 2040 steps west of 0, inside again.
+        {"through 0 degrees", overWest, overEast, 2040, 0x09,
+         BitWriter().Put(1, 1).Put(1, 1).Put(0, 1).Put(2040, 11).Put(0, 3).Put(2040, 11).Put(0, 3).Bytes(), ""},
+    };
+    for (const auto& c : cases) {
+        MapBuilder map;
+        map.areaNorth = 100;
+        map.areaSouth = -100;
+        map.areaWest = c.west;
+        map.areaEast = c.east;
+        map.levels = {{LevelPlan{kBits}, {Data(0x40, PolyRecord(0x01, 0, c.firstLng, 0, c.info, c.bitstream))}}};
+        const Result result = Read(map, 0x40);
+        const bool whole = *c.log != '\0';
+        EXPECT_EQ(result.console,
+                  whole ? "" : "Map file MAP could not be read whole: an object lies outside the map's area\n")
+            << c.name;
+        EXPECT_EQ(result.log, c.log) << c.name;
+    }
+}
+
 TEST(ImgObjects, AnAreaOffTheEarthFailsTheOpen)
 {
     MapBuilder map;

@@ -67,13 +67,13 @@ TEST(ImgTre, WalkDeliversTheMostDetailedLevelDepthFirst)
         MapBuilder map;
         const char* delivered;
     } cases[] = {
-        {"one level up to the first flagged subdivision",
+        {"one level in one group",
          [] {
              MapBuilder m;
-             m.levels = {{LevelPlan{24}, {Sub(10), Sub(11, 0, true), Sub(12), Sub(13)}}};
+             m.levels = {{LevelPlan{24}, {Sub(10), Sub(11), Sub(12, 0, true)}}};
              return m;
          }(),
-         "10 11"},
+         "10 11 12"},
         {"the last of a level ends its group unflagged",
          [] {
              MapBuilder m;
@@ -218,6 +218,30 @@ TEST(ImgTre, StructuralFaultsEndTheReadingWithOneLine)
              return m;
          }(),
          "1000", "a subdivision's child index lies outside the subdivision table"},
+        // A damaged child index or section offset that stays inside the
+        // table leaves part of the level read out, or all of it.
+        {"one level whose first group ends before the level does",
+         [] {
+             MapBuilder m;
+             m.levels = {{LevelPlan{24}, {Sub(10), Sub(11, 0, true), Sub(12), Sub(13)}}};
+             return m;
+         }(),
+         "10 11", "a subdivision of the level read lies outside the subdivision tree"},
+        {"a coarser subdivision without children above a group of its own",
+         [] {
+             MapBuilder m;
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1 + 2), Sub(2 << 8, 0, true)}},
+                         {LevelPlan{24}, {Sub(1000, 0, true), Sub(1001)}}};
+             return m;
+         }(),
+         "1000", "a subdivision of the level read lies outside the subdivision tree"},
+        {"a child index that passes over the first of its group",
+         [] {
+             MapBuilder m;
+             m.levels = {{LevelPlan{20}, {Sub(1 << 8, 1 + 2, true)}}, {LevelPlan{24}, {Sub(1000), Sub(1001)}}};
+             return m;
+         }(),
+         "1001", "a subdivision of the level read lies outside the subdivision tree"},
         {"a child on the same level",
          [] {
              MapBuilder m;
@@ -279,6 +303,24 @@ TEST(ImgTre, LevelSectionOfPartRecordsEndsTheReading)
     CentreRecorder recorder;
     EXPECT_NE(test::ReadMapBytes(container.Build(), recorder).find("the level section does not hold whole records"),
               std::string::npos);
+}
+
+// Its encrypted levels would read as garbage, of more than 24 bits or not.
+TEST(ImgTre, ALockedMapIsRefusedAsLocked)
+{
+    for (const std::uint8_t bits : {24, 0xC3}) {
+        MapBuilder map;
+        map.levels = {{LevelPlan{bits}, {Sub(10)}}};
+        std::string tre = map.Tre();
+        tre[0x0D] = '\x80';
+        test::ContainerBuilder container;
+        container.AddSubfile("TRE", tre);
+        container.AddSubfile("RGN", map.Rgn());
+        container.AddSubfile("LBL", map.Lbl());
+        CentreRecorder recorder;
+        EXPECT_EQ(test::ReadMapBytes(container.Build(), recorder), "Cannot read map file MAP: the map is locked\n");
+        EXPECT_EQ(recorder.log, "");
+    }
 }
 
 TEST(ImgTre, SecondWalkDeliversTheSameWithoutDecodingAgain)

@@ -65,12 +65,13 @@ struct Format {
     bool (*read)(const std::wstring&, ITrackAcceptor&);
     std::string signature;
     std::string (*point)(const StoredPoint&);
+    test::PointLayout layout;
 };
 
 std::string PlainGdbPoint(const StoredPoint& p) { return GdbPoint(p); }
 
-const Format kGdb{"gdb", L".gdb", ReadGdbFile, std::string("MsRcf\0", 6), PlainGdbPoint};
-const Format kMps{"mps", L".mps", ReadMpsFile, std::string("MsRcd\0", 6), MpsPoint};
+const Format kGdb{"gdb", L".gdb", ReadGdbFile, std::string("MsRcf\0", 6), PlainGdbPoint, test::PointLayout::kGdb};
+const Format kMps{"mps", L".mps", ReadMpsFile, std::string("MsRcd\0", 6), MpsPoint, test::PointLayout::kMps};
 
 std::string Frame(std::uint32_t length, char kind, const std::string& data)
 {
@@ -141,6 +142,10 @@ ReadResult ReadBytes(const Format& format, const std::string& bytes)
 // The line that follows the count when the file read was cut short.
 std::string CutShortLine(const std::wstring& name) { return "File " + WideToUtf8(name) + " is cut short\n"; }
 
+const char* const kCutShort = "is cut short";
+const char* const kPointsPastTheRecord = "is damaged: a track's points run past the end of its record";
+const char* const kBeyondAPole = "is damaged: a track point lies beyond a pole";
+
 const Format* const kFormats[] = {&kGdb, &kMps};
 
 // Positions 1 and 2 degrees north and east, times a minute apart.
@@ -170,9 +175,10 @@ struct FileCase {
 };
 
 // Each case in both formats: its calls, its count line, followed by the line
-// that names the file when it is cut short, and whether it was read whole.
+// that names the file and its `fault` when it has one, and whether it was
+// read whole.
 template <size_t N>
-void ExpectReadings(const FileCase (&cases)[N], bool cutShort)
+void ExpectReadings(const FileCase (&cases)[N], const char* fault = nullptr)
 {
     for (const Format* format : kFormats) {
         for (const auto& c : cases) {
@@ -180,8 +186,8 @@ void ExpectReadings(const FileCase (&cases)[N], bool cutShort)
             const ReadResult result = ReadBytes(*format, c.file(*format));
             EXPECT_EQ(result.log, c.log);
             EXPECT_EQ(result.console, "Read " + std::to_string(c.count) + " points\n" +
-                                          (cutShort ? CutShortLine(InputName(*format)) : ""));
-            EXPECT_EQ(result.whole, !cutShort);
+                                          (fault ? "File " + WideToUtf8(InputName(*format)) + " " + fault + "\n" : ""));
+            EXPECT_EQ(result.whole, !fault);
         }
     }
 }
@@ -244,7 +250,7 @@ TEST(MapSourceReader, DeliversTimedPointsOfTrackRecords)
          },
          kBegin + Logged(1) + kBegin + Logged(2), 2},
     };
-    ExpectReadings(cases, false);
+    ExpectReadings(cases);
 }
 
 TEST(MapSourceReader, ConvertsSemicirclesAndUnixSecondsExactly)
@@ -260,10 +266,15 @@ TEST(MapSourceReader, ConvertsSemicirclesAndUnixSecondsExactly)
         {INT32_MIN, -180.0, 0xFFFFFFFFu, 25569 + 4294967295.0 / 86400},  // never before 1970
         {INT32_MAX, 180.0 - 180.0 / 2147483648.0, 0x80000000u, 25569 + 2147483648.0 / 86400},
         {-1, -180.0 / 2147483648.0, 2977544, 25603.462314814813},  // days, hours, minutes in turn
+        {-(1 << 30), -90.0, 1, 25569 + 1.0 / 86400},
     };
     for (const Format* format : kFormats) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(format->name) + " " + std::to_string(c.semicircles));
+          // Each value as a longitude, and as a latitude where it lies within the poles.
+          for (const bool latitude : {false, true}) {
+            if (latitude && std::abs(c.degrees) > 90)
+                continue;
+            SCOPED_TRACE(std::string(format->name) + " " + std::to_string(c.semicircles) + (latitude ? " lat" : " lng"));
             struct Capture : ITrackAcceptor {
                 void BeginTrack(int, const char*, double) override {}
                 void AddPoint(const Point& p, double t) override
@@ -277,13 +288,15 @@ TEST(MapSourceReader, ConvertsSemicirclesAndUnixSecondsExactly)
                 int calls = 0;
             } capture;
             const std::wstring name = TempDir() + L"/c" + format->extension;
-            test::WriteFileBytes(name, format->signature + Track(*format, {{c.semicircles, ~c.semicircles, true, c.seconds}}));
+            const StoredPoint point{latitude ? c.semicircles : 0, latitude ? 0 : c.semicircles, true, c.seconds};
+            test::WriteFileBytes(name, format->signature + Track(*format, {point}));
             test::ConsoleCapture console;
-            format->read(name, capture);
+            EXPECT_TRUE(format->read(name, capture));
             ASSERT_EQ(capture.calls, 1);
-            EXPECT_EQ(capture.point.lat, c.degrees);
-            EXPECT_EQ(capture.point.lng, -c.degrees - 180.0 / 2147483648.0);
+            EXPECT_EQ(latitude ? capture.point.lat : capture.point.lng, c.degrees);
+            EXPECT_EQ(latitude ? capture.point.lng : capture.point.lat, 0.0);
             EXPECT_EQ(capture.time, c.time);
+          }
         }
     }
 }
@@ -328,9 +341,31 @@ TEST(GdbReader, OptionalValuesFollowTheirFlags)
 // ---- Bad input: what was read whole is delivered, nothing outside the file
 // is read, and the reading ends with its count line ----
 
-TEST(MapSourceReader, SurvivesMalformedRecords)
+TEST(MapSourceReader, ReadsTrackNamesOfAnyLengthAndRecordsOfNoLength)
 {
     const std::string longName(5000, 'n');
+    const FileCase cases[] = {
+        {"names of 999, 1000 and 5000 bytes",
+         [&](const Format& f) {
+             std::string file = Header(f);
+             for (size_t length : {size_t(999), size_t(1000), longName.size()})
+                 file += Record('T', TrackData(longName.substr(0, length), 1, f.point(P(static_cast<int>(length % 7)))));
+             return file;
+         },
+         kBegin + Logged(999 % 7) + kBegin + Logged(1000 % 7) + kBegin + Logged(5000 % 7), 3},
+        {"zero lengths everywhere", [](const Format& f) { return f.signature + std::string(100, '\0'); }, "", 0},
+        {"a signature of no MapSource kind",
+         [](const Format& f) { return std::string("MsRcx\0", 6) + Track(f, {P(1)}); }, kBegin + Logged(1), 1},
+    };
+    ExpectReadings(cases);
+}
+
+// A track record that the file holds whole but whose name, fields or points
+// run past its length is damaged (one changed byte in a name, a flag or a
+// count makes one): what it held whole is delivered, the records after it
+// are read, and the file is not read whole.
+TEST(MapSourceReader, ReportsATrackRecordThatItsPointsRunPast)
+{
     const FileCase cases[] = {
         {"length smaller than the track's points: the next record follows at the declared end",
          [](const Format& f) {
@@ -354,17 +389,49 @@ TEST(MapSourceReader, SurvivesMalformedRecords)
         {"name without its zero byte inside the record",
          [](const Format& f) { return Header(f) + Record('T', "no terminator") + Track(f, {P(1)}); },
          kBegin + Logged(1), 1},
-        {"names of 999, 1000 and 5000 bytes",
-         [&](const Format& f) {
-             std::string file = Header(f);
-             for (size_t length : {size_t(999), size_t(1000), longName.size()})
-                 file += Record('T', TrackData(longName.substr(0, length), 1, f.point(P(static_cast<int>(length % 7)))));
-             return file;
+        {"a name that runs into the points",
+         [](const Format& f) {
+             std::string data = TrackData(f, {P(1), P(2)});
+             data[5] = 'x';  // the zero byte after "track"
+             return Header(f) + Record('T', data) + Track(f, {P(3)});
          },
-         kBegin + Logged(999 % 7) + kBegin + Logged(1000 % 7) + kBegin + Logged(5000 % 7), 3},
-        {"zero lengths everywhere", [](const Format& f) { return f.signature + std::string(100, '\0'); }, "", 0},
+         kBegin + Logged(3), 2},  // one untimed point of garbage
     };
-    ExpectReadings(cases, false);
+    ExpectReadings(cases, kPointsPastTheRecord);
+}
+
+// A timed point beyond a pole is damage, never a position: it is not
+// delivered and ends its record. An untimed one is never delivered, so it
+// is let be.
+TEST(MapSourceReader, ReportsATrackPointBeyondAPole)
+{
+    const StoredPoint north{(1 << 30) + 1, 0, true, 0};
+    const StoredPoint south{-(1 << 30) - 1, 0, true, 0};
+    const FileCase beyond[] = {
+        {"north", [&](const Format& f) { return Header(f) + Track(f, {P(1), north, P(2)}) + Track(f, {P(3)}); },
+         kBegin + Logged(1) + kBegin + Logged(3), 2},
+        {"south, first in its record", [&](const Format& f) { return Header(f) + Track(f, {south, P(2)}); }, "", 0},
+    };
+    ExpectReadings(beyond, kBeyondAPole);
+    const FileCase untimed[] = {
+        {"untimed", [&](const Format& f) { return Header(f) + Track(f, {P(1), {INT32_MAX, 0, false, 0}, P(2)}); },
+         kBegin + Logged(1) + Logged(2), 3},
+    };
+    ExpectReadings(untimed);
+}
+
+// A .gdb renamed .mps, or the other way round, would read as garbage.
+TEST(MapSourceReader, RefusesAFileOfTheOtherKindUnread)
+{
+    for (const Format* format : kFormats) {
+        const Format& other = format == &kGdb ? kMps : kGdb;
+        const ReadResult result = ReadBytes(*format, Header(other) + Track(other, {P(1)}));
+        EXPECT_EQ(result.log, "") << format->name;
+        EXPECT_EQ(result.console, "File " + WideToUtf8(InputName(*format)) +
+                                      (format == &kGdb ? " is an .mps file, not a .gdb file\n"
+                                                       : " is a .gdb file, not an .mps file\n"));
+        EXPECT_FALSE(result.whole) << format->name;
+    }
 }
 
 // A copy or download cut short: what it holds is delivered, and the reading
@@ -420,7 +487,7 @@ TEST(MapSourceReader, ReportsAFileCutShort)
         {"a text file",
          [](const Format&) { return std::string("<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n"); }, "", 0},
     };
-    ExpectReadings(cases, true);
+    ExpectReadings(cases, kCutShort);
 }
 
 TEST(MapSourceReader, ReadsEveryCutAsFarAsItGoes)
@@ -443,7 +510,7 @@ TEST(MapSourceReader, ReadsEveryCutAsFarAsItGoes)
             whole += piece;
             ends.push_back(whole.size());
         }
-        EXPECT_EQ(test::WalkMapSourceRecords(whole).ends, ends);
+        EXPECT_EQ(test::WalkMapSourceRecords(whole, format->layout).ends, ends);
         test::ExpectEveryCutReadAsAPrefix(format->read, InputName(*format), whole, ends);
     }
 }
@@ -533,31 +600,40 @@ TEST(GdbReader, ReadsFilesWrittenByMapSource)
 TEST(GdbReader, ReadsEveryTruncatedPrefixCleanly)
 {
     const std::string whole = test::ReadFileBytes(test::DataPath("mapsource/gdb-sample2.gdb"));
-    const test::MapSourceRecords records = test::WalkMapSourceRecords(whole);
-    ASSERT_TRUE(records.whole);
+    const test::MapSourceRecords records = test::WalkMapSourceRecords(whole, test::PointLayout::kGdb);
+    ASSERT_TRUE(records.ReadWhole(whole.size()));
     test::ExpectEveryCutReadAsAPrefix(kGdb.read, InputName(kGdb), whole, records.ends);
 }
 
-// Any single corrupted byte still gives a clean end with the count line, and
-// the file counts as cut short exactly when a record then runs past its end.
+// Any single corrupted byte still gives a clean end with the count line;
+// the file counts as cut short exactly when a record then runs past its
+// end, and as damaged exactly when a track record it holds whole is.
 TEST(MapSourceReader, SurvivesCorruptedBytes)
 {
-    const std::string good = test::ReadFileBytes(test::DataPath("mapsource/tracks-v3.gdb"));
+    const std::string tracks = test::ReadFileBytes(test::DataPath("mapsource/tracks-v3.gdb"));
     for (const Format* format : kFormats) {
+        const std::string good = format->signature + tracks.substr(format->signature.size());
+        int damaged = 0;
         for (size_t at = 0; at < good.size(); ++at) {
             for (char value : {'\0', '\xFF'}) {
+                SCOPED_TRACE(std::string(format->name) + " byte " + std::to_string(at));
                 std::string bad = good;
                 bad[at] = value;
                 const ReadResult result = ReadBytes(*format, bad);
                 const size_t lastLine = result.console.rfind('\r');
                 const std::string ending = result.console.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
-                const bool whole = test::WalkMapSourceRecords(bad).whole;
-                ASSERT_EQ(ending.compare(0, 5, "Read "), 0) << format->name << " byte " << at;
-                ASSERT_EQ(ending.find(CutShortLine(InputName(*format))) != std::string::npos, !whole)
-                    << format->name << " byte " << at;
-                ASSERT_EQ(result.whole, whole) << format->name << " byte " << at;
+                const test::MapSourceRecords records = test::WalkMapSourceRecords(bad, format->layout);
+                const bool isDamaged = records.whole && !records.ReadWhole(bad.size());
+                damaged += isDamaged;
+                const std::string name = WideToUtf8(InputName(*format));
+                ASSERT_EQ(ending.compare(0, 5, "Read "), 0);
+                ASSERT_EQ(ending.find(CutShortLine(InputName(*format))) != std::string::npos, !records.whole);
+                ASSERT_EQ(ending.find("File " + name + " is damaged: ") != std::string::npos, isDamaged);
+                ASSERT_EQ(result.whole, records.ReadWhole(bad.size()));
             }
         }
+        // The bytes that matter are there to be changed in both layouts.
+        EXPECT_GT(damaged, 0) << format->name;
     }
 }
 

@@ -88,10 +88,10 @@ void ImgReader::CheckBlocks(const Subfile& subfile) const
         for (const std::uint32_t block : part.entry->blocks) {
             const std::uint64_t start = std::uint64_t{block} * blockSize_;
             if (start < firstDataOffset)
-                throw ImgError("a block of the " + subfile.Extension() +
+                throw ImgError("a block of the " + Printable(subfile.Extension()) +
                                " subfile lies in the container's header or file table");
             if (start >= containerSize_)
-                throw ImgError("a block of the " + subfile.Extension() + " subfile lies past the end of the file");
+                throw ImgError("a block of the " + Printable(subfile.Extension()) + " subfile lies past the end of the file");
         }
 }
 

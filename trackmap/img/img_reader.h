@@ -33,7 +33,8 @@ public:
 
     // Walks the group of sibling subdivisions that starts at `firstIndex`
     // down to the level of `levelBits` and delivers what `objectMask`
-    // selects from each subdivision of that level. Raises ImgError.
+    // selects from each subdivision of that level. Raises ImgError, also
+    // when a walk from 0 leaves a subdivision of that level out.
     void Traverse(int firstIndex, int objectMask, IMapAcceptor& acceptor, int levelBits);
 
     // `length` bytes at file offset `offset` with the XOR byte undone;

@@ -110,10 +110,17 @@ void Subdivision::CheckObjectsInsideTheMap() const
         if (!area.Holds(lat, lng, margin))
             throw ImgError("an object lies outside the map's area");
     };
+    // The corners of a box settle it, unless the area runs over 180 degrees.
+    const bool cornersSettleIt = area.HoldsOneRunOfLongitudes(margin);
     for (const auto* objects : {&lines, &areas})
         for (const PolyObject& object : *objects) {
-            check(object.minLat, object.minLng);
-            check(object.maxLat, object.maxLng);
+            if (cornersSettleIt) {
+                check(object.minLat, object.minLng);
+                check(object.maxLat, object.maxLng);
+            } else {
+                for (const MapVertex& vertex : object.vertices)
+                    check(vertex.lat, vertex.lng);
+            }
         }
     for (const PointObject& point : points)
         check(point.lat, point.lng);

@@ -48,7 +48,7 @@ void FatEntry::ReadSpan(std::uint8_t* buffer, std::uint64_t offset, std::uint32_
         const std::uint64_t index = position / blockSize;
         const std::uint64_t withinBlock = position - index * blockSize;
         if (index >= blocks.size())
-            throw ImgError("a read runs past the end of the " + extension + " subfile");
+            throw ImgError("a read runs past the end of the " + Printable(extension) + " subfile");
         const std::uint32_t chunk =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(length - done, blockSize - withinBlock));
         owner->ReadBytes(std::uint64_t{blocks[index]} * blockSize + withinBlock, chunk, buffer + done);
@@ -62,7 +62,7 @@ void Subfile::AddPart(const FatEntry& entry)
         // A second tile's subfiles start again at part 0.
         if (entry.part == 0)
             throw ImgError("the file holds more than one map tile");
-        throw ImgError("the parts of the " + extension_ + " subfile are out of order");
+        throw ImgError("the parts of the " + Printable(extension_) + " subfile are out of order");
     }
     const std::uint64_t start = Length();
     parts_.push_back(SubfilePart{&entry, start, std::uint64_t{entry.blocks.size()} * entry.blockSize});
@@ -84,8 +84,8 @@ void Subfile::Read(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t len
     }
     if (done != length) {
         if (parts_.empty())
-            throw ImgError("the map has no " + extension_ + " subfile");
-        throw ImgError("a read runs past the end of the " + extension_ + " subfile");
+            throw ImgError("the map has no " + Printable(extension_) + " subfile");
+        throw ImgError("a read runs past the end of the " + Printable(extension_) + " subfile");
     }
 }
 
@@ -143,7 +143,7 @@ const std::vector<std::uint8_t>* Subfile::Chunk(std::uint64_t number) const
 std::vector<std::uint8_t> Subfile::ReadBuffer(std::uint64_t offset, std::uint32_t length) const
 {
     if (length > ContainerSize())
-        throw ImgError("a section of the " + extension_ + " subfile is larger than the file");
+        throw ImgError("a section of the " + Printable(extension_) + " subfile is larger than the file");
     std::vector<std::uint8_t> buffer(length);
     Read(buffer.data(), offset, length);
     return buffer;

@@ -9,6 +9,8 @@ namespace trackmap::img {
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 120;
+// In the byte after the version in the header that every subfile begins with.
+constexpr std::uint8_t kLockedFlag = 0x80;
 constexpr std::uint32_t kLevelRecordBytes = 4;
 constexpr std::uint32_t kRecordBytes = 16;
 constexpr std::uint32_t kLastLevelRecordBytes = 14;  // no child index
@@ -24,6 +26,11 @@ void TreState::Load(const Subfile& file)
     std::uint8_t header[kHeaderBytes];
     file.Read(header, 0, kHeaderBytes);
     ImgCursor cursor(header, kHeaderBytes);
+    // A locked map's levels and subdivisions are encrypted: read as they
+    // stand they are garbage.
+    cursor.Seek(0x0D);
+    if (cursor.U8() & kLockedFlag)
+        throw ImgError("the map is locked");
     cursor.Seek(0x15);
     area.north = cursor.S24();
     area.east = cursor.S24();
@@ -134,10 +141,12 @@ void TreState::Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int 
     std::vector<int> groups;
     if (firstIndex >= 0 && firstIndex < count)
         groups.push_back(firstIndex);
+    std::vector<bool> reached(subdivisionIndex.size());
     while (!groups.empty()) {
         if (visitsLeft-- == 0)
             throw ImgError("the subdivisions' child groups are shared too often to walk");
         const int index = groups.back();
+        reached[static_cast<size_t>(index)] = true;
         Subdivision& subdivision = *subdivisionIndex[static_cast<size_t>(index)];
         if (subdivision.lastInGroup || index + 1 >= count)
             groups.pop_back();
@@ -155,6 +164,14 @@ void TreState::Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int 
             throw ImgError("a subdivision's child index leads back up");
         groups.push_back(child);
     }
+    // A walk from the first subdivision is a walk of the whole map. A child
+    // index or a section offset that is damaged but still inside the table
+    // leaves subdivisions of the level read out of the tree; their roads
+    // would be missing without a word, or the whole map read as empty.
+    if (firstIndex == 0)
+        for (int index = 0; index < count; ++index)
+            if (!reached[static_cast<size_t>(index)] && subdivisionIndex[static_cast<size_t>(index)]->bits == levelBits)
+                throw ImgError("a subdivision of the level read lies outside the subdivision tree");
 }
 
 }  // namespace trackmap::img

@@ -32,7 +32,8 @@ struct TreState {
     void ReadSubdivisions();
 
     // Walks the group of siblings that starts at `firstIndex` and everything
-    // below them down to the level of `levelBits`, depth first.
+    // below them down to the level of `levelBits`, depth first. A walk from
+    // the first subdivision must reach every subdivision of that level.
     void Walk(int firstIndex, int objectMask, IMapAcceptor& acceptor, int levelBits);
 
     MapArea area;  // what the map says it covers
