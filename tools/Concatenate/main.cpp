@@ -27,9 +27,21 @@ bool AddedPointsWouldMove(const std::wstring& modified)
     return true;
 }
 
-bool TakeBack(const std::wstring& modified, std::optional<std::uint64_t> lengthBefore)
+// What the file to append to was before the run.
+struct Before {
+    explicit Before(const std::wstring& name) : length(FileLength(name)), existed(KindOfPath(name) != PathKind::Missing)
+    {
+    }
+    std::optional<std::uint64_t> length;
+    bool existed;
+};
+
+// A file the run made is removed; one it cannot tell the length of is not.
+bool TakeBack(const std::wstring& modified, const Before& before)
 {
-    return lengthBefore ? TruncateFile(modified, *lengthBefore) : RemoveFile(modified);
+    if (before.length)
+        return TruncateFile(modified, *before.length);
+    return !before.existed && RemoveFile(modified);
 }
 
 int Run(int argc, wchar_t** argv)
@@ -46,7 +58,7 @@ int Run(int argc, wchar_t** argv)
     if (OutputIsAnInput(modified, {added}) || !KnownOutput(modified) || AddedPointsWouldMove(modified)
         || !SourceFileOpens(added))
         return kExitFailure;
-    const std::optional<std::uint64_t> lengthBefore = FileLength(modified);
+    const Before before(modified);
     RunOutcome outcome;
     bool written = false;
     {
@@ -59,7 +71,7 @@ int Run(int argc, wchar_t** argv)
     // Points of an added file read only in part would be in twice once the
     // user appends it whole, and a line cut by a full disk reads as a point:
     // the file is taken back to what it was.
-    if (written && outcome.ExitCode() != 0 && !TakeBack(modified, lengthBefore) && !AnOutputFileFailed())
+    if (written && outcome.ExitCode() != 0 && !TakeBack(modified, before) && !AnOutputFileFailed())
         WideOut() << L"Cannot write file " << modified << L"\n";
     return outcome.ExitCode();
 }
