@@ -4,7 +4,9 @@
 #include "mapsource_reader.h"
 #include "mp_reader.h"
 #include "mp_writer.h"
+#include "platform/binary_file.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "plt_reader.h"
 #include "plt_writer.h"
 #include "wpt_reader.h"
@@ -46,7 +48,26 @@ std::unique_ptr<Writer> Checked(std::unique_ptr<Writer> writer, const std::wstri
         WideOut() << L"Cannot create file " << fileName << L"\n";
     else if (state == OutputState::Unreadable)
         WideOut() << L"Cannot append to " << fileName << L": it cannot be read\n";
+    else if (state == OutputState::NotWritable)
+        WideOut() << L"Cannot append to " << fileName << L": it cannot be written\n";
     return writer;
+}
+
+bool IsTrackKind(FileKind kind) { return kind == FileKind::Gdb || kind == FileKind::Mps || kind == FileKind::Plt; }
+
+bool IsTrackOutputKind(FileKind kind) { return kind == FileKind::Mp || kind == FileKind::Plt; }
+
+// Opened as the reader of its kind opens it: the binary readers ask for
+// other sharing on Windows than the text readers.
+bool FirstByteReads(const std::wstring& fileName, FileKind kind)
+{
+    if (kind == FileKind::Gdb || kind == FileKind::Mps) {
+        BinaryFile file;
+        char byte = 0;
+        return file.Open(fileName) && (file.Size() == 0 || file.ReadAt(0, &byte, 1) == 1);
+    }
+    FilePtr file = OpenFile(fileName, "rb");
+    return file && (std::fgetc(file.get()) != EOF || !std::ferror(file.get()));
 }
 
 }  // namespace
@@ -101,6 +122,42 @@ bool ReadMapFile(const std::wstring& fileName, IMapAcceptor& map)
     default:
         return false;
     }
+}
+
+bool TrackFileOpens(const std::wstring& fileName)
+{
+    const FileKind kind = FileKindOf(fileName);
+    if (IsTrackKind(kind) && FirstByteReads(fileName, kind))
+        return true;
+    AcceptorStub dropped;
+    ReadTrackFile(fileName, dropped);
+    return false;
+}
+
+bool SourceFileOpens(const std::wstring& fileName)
+{
+    const FileKind kind = FileKindOf(fileName);
+    if ((IsTrackKind(kind) || kind == FileKind::Wpt || kind == FileKind::Mp) && FirstByteReads(fileName, kind))
+        return true;
+    ReadSourceFile(fileName, nullptr, nullptr);
+    return false;
+}
+
+bool KnownTrackOutput(const std::wstring& fileName)
+{
+    if (IsTrackOutputKind(FileKindOf(fileName)))
+        return true;
+    ReportUnknownTrackFile(fileName);
+    return false;
+}
+
+bool KnownOutput(const std::wstring& fileName)
+{
+    const FileKind kind = FileKindOf(fileName);
+    if (IsTrackOutputKind(kind) || kind == FileKind::Wpt)
+        return true;
+    ReportUnknownFile(fileName);
+    return false;
 }
 
 std::unique_ptr<ITrackAcceptor> CreateTrackWriter(const std::wstring& fileName, int trackColour, OutputState* state)

@@ -31,6 +31,20 @@ bool ReadTrackFile(const std::wstring& fileName, ITrackAcceptor& tracks);
 // says nothing.
 bool ReadMapFile(const std::wstring& fileName, IMapAcceptor& map);
 
+// Whether a reading above would get past opening the file: the name is of a
+// kind it reads and the file's first byte can be read. When not, that reading
+// is made all the same, for the message that says why, and the answer is
+// false. A run asks before it makes its output, so that an input it cannot
+// even open leaves the output of an earlier run as it was.
+bool TrackFileOpens(const std::wstring& fileName);
+bool SourceFileOpens(const std::wstring& fileName);
+
+// Whether CreateTrackWriter, or CreateOutputWriters, writes a file of the
+// name's kind; when not, false after the message they would give. A run asks
+// before it reads anything, since nothing asked for could come of it.
+bool KnownTrackOutput(const std::wstring& fileName);
+bool KnownOutput(const std::wstring& fileName);
+
 // The writer of the name's kind, `trackColour` going into a .plt header. An
 // unknown kind is reported and gets a writer that discards everything. A
 // file that cannot be created is reported too; its writer accepts every call

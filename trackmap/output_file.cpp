@@ -22,7 +22,7 @@ bool anOutputFileFailed = false;
 
 OutputFile::~OutputFile()
 {
-    if (file_ && std::fclose(file_.release()) != 0)
+    if (file_ && !CloseWrittenFile(std::move(file_)))
         Failed();
 }
 
@@ -34,7 +34,7 @@ void OutputFile::Open(const std::wstring& name, bool append, bool& appending)
         appending = OpenToAppend();
     else
         file_ = OpenFile(name, "wb");
-    if (state_ != OutputState::Unreadable)
+    if (state_ != OutputState::Unreadable && state_ != OutputState::NotWritable)
         state_ = file_ ? OutputState::Open : OutputState::NotCreated;
 }
 
@@ -43,6 +43,10 @@ bool OutputFile::OpenToAppend()
     // Opened for appending even when it turns out to be written as new: a
     // file that exists is never emptied here, whatever the checks find.
     file_ = OpenFile(name_, "ab");
+    if (!file_ && KindOfPath(name_) == PathKind::File) {
+        state_ = OutputState::NotWritable;
+        return false;
+    }
     // An empty file has no header for the lines to follow: it is written as
     // a new one (else its first lines would be read as the header).
     if (!file_ || IsEmpty(file_.get()))

@@ -15,6 +15,9 @@ enum class OutputState {
     // It exists and was to be added to, but cannot be read: where its last
     // line ends and whether it has a header are unknown, so it is left alone.
     Unreadable,
+    // It exists and was to be added to, but cannot be written (read-only, or
+    // held by another program): it is left alone.
+    NotWritable,
     // A name of no kind that is written: no file at all.
     UnknownKind,
 };
@@ -32,7 +35,8 @@ public:
     // Without `append` the file is created or emptied. With `append` a file
     // that holds something is never emptied: when it can also be read it is
     // opened for appending and `appending` is set, and the writer adds to it
-    // without a header; else it is left closed as Unreadable. A missing or
+    // without a header; else it is left closed as Unreadable, or as
+    // NotWritable when it cannot be opened for writing. A missing or
     // empty file is written as a new one. A file that cannot be opened at all
     // leaves the object closed; its writer accepts every call and writes
     // nothing.

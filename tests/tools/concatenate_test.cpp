@@ -151,7 +151,7 @@ TEST_F(ConcatenateTest, AnAddedFileThatCannotBeReadLeavesTheModifiedOneAsItWas)
     }
     const ProcessResult created = Run("Concatenate", {L"new.plt", L"missing.plt"});
     EXPECT_EQ(created.exitCode, kExitMinusOne);
-    EXPECT_EQ(Read(L"new.plt"), kPltHeader);
+    EXPECT_FALSE(Exists(L"new.plt"));
 }
 
 TEST_F(ConcatenateTest, AFileThatCannotBeCreatedIsReportedAndFailsTheRun)

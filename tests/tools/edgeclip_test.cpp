@@ -81,17 +81,22 @@ TEST_F(EdgeclipTest, CheckOnlyReportsByMessageAndExitCodeAndWritesNothing)
     EXPECT_FALSE(Exists(L"unused.plt"));
 }
 
-TEST_F(EdgeclipTest, AMapWithoutPointsLeavesTheOutputWithItsHeaderOnly)
+// The trimmed track of an earlier run stays: a map without a box gives none.
+TEST_F(EdgeclipTest, AMapWithoutPointsLeavesTheOutputAsItWas)
 {
+    Write(L"trimmed.plt", "an earlier trimmed track");
     const ProcessResult result = Run("Edgeclip", {L"areas.mp", L"walk.plt", L"trimmed.plt"});
     EXPECT_EQ(result.out, "Map not read\n");
     EXPECT_EQ(result.exitCode, kExitMinusOne);
-    EXPECT_EQ(Read(L"trimmed.plt"), kPltHeader);
+    EXPECT_EQ(Read(L"trimmed.plt"), "an earlier trimmed track");
 }
 
-TEST_F(EdgeclipTest, NothingInsideTheBoxEndsWithMinusOne)
+// The track was read, and the empty result is the answer, with its reason.
+TEST_F(EdgeclipTest, NothingInsideTheBoxEndsWithMinusOneAndSaysSo)
 {
     const ProcessResult result = Run("Edgeclip", {L"--maxlat=55.71", L"box.mp", L"walk.plt", L"trimmed.plt"});
+    EXPECT_EQ(result.out, kMapCount + "Latitude:\t55.7 .. 55.71\nLongitude:\t37.5 .. 37.7\n" + kWalkRead +
+                              "No matches found\n");
     EXPECT_EQ(result.exitCode, kExitMinusOne);
     EXPECT_EQ(Read(L"trimmed.plt"), kPltHeader);
 }
@@ -113,7 +118,7 @@ TEST_F(EdgeclipTest, RefusesAnOutputThatIsOneOfItsInputs)
 TEST_F(EdgeclipTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)
 {
     const ProcessResult result = Run("Edgeclip", {L"box.mp", L"walk.plt", L"missing/trimmed.plt"});
-    EXPECT_EQ(result.out, "Cannot create file missing/trimmed.plt\n" + kMapCount + kBox + kWalkRead);
+    EXPECT_EQ(result.out, kMapCount + kBox + "Cannot create file missing/trimmed.plt\n" + kWalkRead);
     EXPECT_EQ(result.exitCode, kExitMinusOne);
 }
 

@@ -22,8 +22,8 @@ TEST_F(ExtentorTest, PrintsTheBoxOfEveryPointAndVertexOfTheMap)
     } cases[] = {
         // A point object north of the road widens the box; the area does not.
         {{L"box.mp"}, "1\rLatitude:\t55.7\t55.85\nLongitude:\t37.5\t37.7\n", 0},
-        // Read whole, and no point in it.
-        {{L"areas.mp"}, none, 0},
+        // Read whole, and no point in it: no box is no answer.
+        {{L"areas.mp"}, none, kExitMinusOne},
         {{L"southwest.mp"}, "Latitude:\t-34.2\t-33.9\nLongitude:\t-73.99\t-73.5\n", 0},
         {{L"one_point.mp", L"box.mp"}, "1\r2\rLatitude:\t55.1235\t56\nLongitude:\t37\t38.5\n", 0},
         {{L"missing.mp"}, "Cannot open file missing.mp\n" + none, kExitMinusOne},

@@ -72,7 +72,7 @@ TEST_F(GapscoutTest, RefusesAnOutputThatIsOneOfItsInputs)
 TEST_F(GapscoutTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)
 {
     const test::ProcessResult result = Run("Gapscout", {L"box.mp", L"walk.plt", L"missing/new.plt"});
-    EXPECT_EQ(result.out, "Cannot create file missing/new.plt\n1\rReading plt file walk.plt\nUsing datum WGS 84\n"
+    EXPECT_EQ(result.out, "1\rCannot create file missing/new.plt\nReading plt file walk.plt\nUsing datum WGS 84\n"
                           "Read 8 points\n");
     EXPECT_EQ(result.exitCode, test::kExitMinusOne);
 }

@@ -83,12 +83,13 @@ TEST_F(GeneralizeTest, RefusesToThinAFileIntoItself)
     EXPECT_EQ(Read(L"wiggle.plt"), before);
 }
 
-TEST_F(GeneralizeTest, AMissingSourceLeavesTheDestinationWithItsHeaderOnly)
+// The output of an earlier run stays as it was; none is made anew.
+TEST_F(GeneralizeTest, AMissingSourceLeavesTheDestinationAlone)
 {
     const ProcessResult result = Run("Generalize", {L"missing.plt", L"thin.plt"});
     EXPECT_EQ(result.out, "Cannot open file missing.plt\n");
     EXPECT_EQ(result.exitCode, kExitMinusOne);
-    EXPECT_EQ(Read(L"thin.plt"), kPltHeader);
+    EXPECT_FALSE(Exists(L"thin.plt"));
 
     const ProcessResult unknown = Run("Generalize", {L"wiggle.txt", L"thin.plt"});
     EXPECT_EQ(unknown.out, "Unknown file type: wiggle.txt\n");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "support/tool_test.h"
@@ -41,8 +42,8 @@ protected:
         const char* program;
         std::vector<std::wstring> arguments;
         std::string out;
-        const wchar_t* output;  // null, or a file whose content is then
-        std::string written;    // this
+        const wchar_t* output;                // null, or a file that then holds
+        std::optional<std::string> written;  // this, or does not exist
     };
 
     void Check(const Case& c) const
@@ -50,8 +51,10 @@ protected:
         const ProcessResult result = Run(c.program, c.arguments);
         EXPECT_EQ(result.out, c.out) << c.program;
         EXPECT_EQ(result.exitCode, kExitMinusOne) << c.program << ": " << result.out;
-        if (c.output) {
-            EXPECT_EQ(Read(c.output), c.written) << c.program;
+        if (c.output && c.written) {
+            EXPECT_EQ(Read(c.output), *c.written) << c.program;
+        } else if (c.output) {
+            EXPECT_FALSE(Exists(c.output)) << c.program;
         }
     }
 };
@@ -60,16 +63,16 @@ TEST_F(InputFailureTest, AMapNotReadWholeEndsTheRunWithMinusOneAndHandsOnNothing
 {
     const Case cases[] = {
         // Part of the roads would make the rest of the track new roads.
-        {"Gapscout", {L"damaged.img", L"walk.plt", L"new.plt"}, kDamaged + kMapNotRead, L"new.plt", kGapscoutHeader},
+        {"Gapscout", {L"damaged.img", L"walk.plt", L"new.plt"}, kDamaged + kMapNotRead, L"new.plt", std::nullopt},
         {"Gapscout", {L"missing.mp", L"walk.plt", L"new.plt"}, "Cannot open file missing.mp\n" + kMapNotRead,
-         L"new.plt", kGapscoutHeader},
+         L"new.plt", std::nullopt},
         // A name of no map kind reads nothing; this line alone says so.
-        {"Gapscout", {L"box.txt", L"walk.plt", L"new.plt"}, kMapNotRead, L"new.plt", kGapscoutHeader},
+        {"Gapscout", {L"box.txt", L"walk.plt", L"new.plt"}, kMapNotRead, L"new.plt", std::nullopt},
         // Part of the map has a smaller box than the whole.
         {"Edgeclip", {L"damaged.img", L"walk.plt", L"trimmed.plt"}, kDamaged + kMapNotRead, L"trimmed.plt",
-         kEdgeclipHeader},
-        {"Edgeclip", {L"--checkonly", L"damaged.img", L"walk.plt"}, kDamaged + kMapNotRead, nullptr, ""},
-        {"Extentor", {L"damaged.img"}, kDamaged, nullptr, ""},
+         std::nullopt},
+        {"Edgeclip", {L"--checkonly", L"damaged.img", L"walk.plt"}, kDamaged + kMapNotRead, nullptr, {}},
+        {"Extentor", {L"damaged.img"}, kDamaged, nullptr, {}},
     };
     for (const Case& c : cases)
         Check(c);
@@ -79,14 +82,13 @@ TEST_F(InputFailureTest, ATrackNotReadEndsTheRunWithMinusOne)
 {
     const Case cases[] = {
         {"Gapscout", {L"box.mp", L"missing.plt", L"new.plt"}, "1\rCannot open file missing.plt\n", L"new.plt",
-         kGapscoutHeader},
+         std::nullopt},
         {"Gapscout", {L"box.mp", L"walk.gpx", L"new.plt"}, "1\rUnknown track file type: walk.gpx\n", L"new.plt",
-         kGapscoutHeader},
+         std::nullopt},
         {"Edgeclip", {L"box.mp", L"walk.gpx", L"trimmed.plt"},
          "1\rLatitude:\t55.7 .. 55.85\nLongitude:\t37.5 .. 37.7\nUnknown track file type: walk.gpx\n", L"trimmed.plt",
-         kEdgeclipHeader},
-        {"Generalize", {L"camps.gpx", L"thin.wpt"}, "Unknown file type: camps.gpx\n", L"thin.wpt",
-         "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"},
+         std::nullopt},
+        {"Generalize", {L"camps.gpx", L"thin.wpt"}, "Unknown file type: camps.gpx\n", L"thin.wpt", std::nullopt},
     };
     for (const Case& c : cases)
         Check(c);
@@ -94,8 +96,9 @@ TEST_F(InputFailureTest, ATrackNotReadEndsTheRunWithMinusOne)
 
 // walk.gdb and walk.mps cut inside their first track, after two points:
 // every tool reads those two, names the file as cut short and ends -1. Its
-// outputs hold what was read, as they would for a whole file of two points;
-// no other file changes.
+// outputs hold what was read, as they would for a whole file of two points,
+// but for the file Concatenate appends to, which stays as it was (and one
+// that was not there is not made); no other file changes.
 TEST_F(InputFailureTest, AMapSourceFileCutShortEndsTheRunWithMinusOne)
 {
     const std::string twoPoints =
@@ -120,7 +123,9 @@ TEST_F(InputFailureTest, AMapSourceFileCutShortEndsTheRunWithMinusOne)
              "1\rLatitude:\t55.7 .. 55.85\nLongitude:\t37.5 .. 37.7\n" + read,
              {{"trimmed.plt", kEdgeclipHeader + twoPoints}}},
             {"Generalize", {cut, L"thin.plt"}, read, {{"thin.plt", PltHeader("127") + twoPoints}}},
-            {"Concatenate", {L"joined.plt", cut}, read, {{"joined.plt", walk + twoPoints}}},
+            // Appended, they would be in twice once the whole file is.
+            {"Concatenate", {L"joined.plt", cut}, read, {}},
+            {"Concatenate", {L"fresh.plt", cut}, read, {}},
             {"Piecemill", {cut, L"piece"}, "Creating file piece000.plt\n" + read,
              {{"piece000.plt", PltHeader("255") + twoPoints}}},
         };
@@ -146,9 +151,9 @@ TEST_F(InputFailureTest, AReadErrorEndsTheRunWithMinusOne)
     for (const wchar_t* name : {L"unreadable.plt", L"unreadable.wpt", L"unreadable.mp"})
         std::filesystem::create_symlink("/proc/self/mem", Path(name));
     const Case cases[] = {
-        {"Gapscout", {L"unreadable.mp", L"walk.plt", L"new.plt"}, kMapNotRead, L"new.plt", kGapscoutHeader},
-        {"Odomark", {L"unreadable.plt"}, "Reading plt file unreadable.plt\nRead 0 points\n0 km\n", nullptr, ""},
-        {"Generalize", {L"unreadable.wpt", L"thin.plt"}, "Read 0 points\n", nullptr, ""},
+        {"Gapscout", {L"unreadable.mp", L"walk.plt", L"new.plt"}, kMapNotRead, L"new.plt", std::nullopt},
+        {"Odomark", {L"unreadable.plt"}, "Reading plt file unreadable.plt\nRead 0 points\n0 km\n", nullptr, {}},
+        {"Generalize", {L"unreadable.wpt", L"thin.plt"}, "Read 0 points\n", L"thin.plt", std::nullopt},
         {"Concatenate", {L"camps.wpt", L"unreadable.mp"}, "", L"camps.wpt", DataBytes("tools/camps.wpt")},
     };
     for (const Case& c : cases)

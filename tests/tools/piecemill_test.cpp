@@ -69,19 +69,18 @@ TEST_F(PiecemillTest, ABackslashEndsAWindowsFolderName)
 
 TEST_F(PiecemillTest, PiecesThatCannotBeCreatedAreReportedOneByOne)
 {
-    // A missing folder, and a base name far longer than any file name.
-    const std::wstring longName(1200, L'n');
-    for (const std::wstring& base : {std::wstring(L"missing/"), longName}) {
-        const std::string baseText = WideToUtf8(base);
-        std::string expected = kSegmentsRead;
-        for (const char* number : {"000", "001", "002"}) {
-            const std::string name = baseText + number + ".plt";
-            expected += "Creating file " + name + "\nCannot create file " + name + "\n";
-        }
-        const ProcessResult result = Run("Piecemill", {L"segments.plt", base});
-        EXPECT_EQ(result.out, expected + "Read 5 points\n");
-        EXPECT_EQ(result.exitCode, kExitMinusOne);
+    // A base name far longer than any file name. (A folder that is not
+    // there is refused before any piece.)
+    const std::wstring base(1200, L'n');
+    const std::string baseText = WideToUtf8(base);
+    std::string expected = kSegmentsRead;
+    for (const char* number : {"000", "001", "002"}) {
+        const std::string name = baseText + number + ".plt";
+        expected += "Creating file " + name + "\nCannot create file " + name + "\n";
     }
+    const ProcessResult result = Run("Piecemill", {L"segments.plt", base});
+    EXPECT_EQ(result.out, expected + "Read 5 points\n");
+    EXPECT_EQ(result.exitCode, kExitMinusOne);
 }
 
 TEST_F(PiecemillTest, ASourceThatCannotBeReadMakesNoPiece)

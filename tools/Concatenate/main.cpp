@@ -1,6 +1,10 @@
+#include <cstdint>
+#include <optional>
+
 #include "trackmap/file_kinds.h"
 #include "trackmap/ozi_header.h"
 #include "trackmap/platform/console.h"
+#include "trackmap/platform/file.h"
 #include "trackmap/tool_main.h"
 
 namespace trackmap {
@@ -23,6 +27,23 @@ bool AddedPointsWouldMove(const std::wstring& modified)
     return true;
 }
 
+// What the file to append to was before the run.
+struct Before {
+    explicit Before(const std::wstring& name) : length(FileLength(name)), existed(KindOfPath(name) != PathKind::Missing)
+    {
+    }
+    std::optional<std::uint64_t> length;
+    bool existed;
+};
+
+// A file the run made is removed; one it cannot tell the length of is not.
+bool TakeBack(const std::wstring& modified, const Before& before)
+{
+    if (before.length)
+        return TruncateFile(modified, *before.length);
+    return !before.existed && RemoveFile(modified);
+}
+
 int Run(int argc, wchar_t** argv)
 {
     if (argc < 3) {
@@ -32,15 +53,26 @@ int Run(int argc, wchar_t** argv)
     }
     const wchar_t* modified = argv[1];
     const wchar_t* added = argv[2];
-    if (OutputIsAnInput(modified, {added}) || AddedPointsWouldMove(modified))
+    // The added file is opened before the modified one is touched: a run
+    // that cannot read it leaves that file as it was, even an empty one.
+    if (OutputIsAnInput(modified, {added}) || !KnownOutput(modified) || AddedPointsWouldMove(modified)
+        || !SourceFileOpens(added))
         return kExitFailure;
+    const Before before(modified);
     RunOutcome outcome;
+    bool written = false;
     {
         OutputWriters output = CreateOutputWriters(modified, kTrackColour, true);
         if (!outcome.Output(output.state()))
             return outcome.ExitCode();
+        written = output.state() == OutputState::Open;
         outcome.Input(ReadSourceFile(added, output.points(), output.tracks()));
     }  // the writers complete the file here
+    // Points of an added file read only in part would be in twice once the
+    // user appends it whole, and a line cut by a full disk reads as a point:
+    // the file is taken back to what it was.
+    if (written && outcome.ExitCode() != 0 && !TakeBack(modified, before) && !AnOutputFileFailed())
+        WideOut() << L"Cannot write file " << modified << L"\n";
     return outcome.ExitCode();
 }
 

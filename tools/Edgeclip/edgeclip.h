@@ -25,6 +25,9 @@ public:
 
     explicit CEdgeclip(ITrackAcceptor* output) : output_(output) {}
 
+    // For an output made once the box is known.
+    void SetOutput(ITrackAcceptor* output) { output_ = output; }
+
     void BeginTrack(int, const char*, double) override {}
     void AddPoint(const Point& point, double time) override;
 

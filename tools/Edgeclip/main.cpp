@@ -35,29 +35,33 @@ int Run(int argc, wchar_t** argv)
         return kExitFailure;
     }
 
-    // The output is made before the map is read, so even a run that stops
-    // at the map leaves its (empty) output behind.
-    RunOutcome outcome;
-    std::unique_ptr<ITrackAcceptor> output;
-    if (!checkonly) {
-        if (OutputIsAnInput(argv[argc - 1], {argv[1], argv[2]}))
-            return kExitFailure;
-        OutputState outputState = OutputState::Open;
-        output = CreateTrackWriter(argv[argc - 1], kTrackColour, &outputState);
-        if (!outcome.Output(outputState))
-            return outcome.ExitCode();
-    }
+    const wchar_t* outputName = argv[argc - 1];
+    if (!checkonly && (OutputIsAnInput(outputName, {argv[1], argv[2]}) || !KnownTrackOutput(outputName)))
+        return kExitFailure;
 
-    CEdgeclip clip(output.get());
-    clip.Intersect(minlat, maxlat, minlng, maxlng);
+    RunOutcome outcome;
     CExtentor extent;
     // The box of part of a map is not the map's box.
     if (!outcome.Input(ReadMapFile(argv[1], extent)) || !extent.valid) {
         WideOut() << kMapNotRead;
         return kExitFailure;
     }
+    CEdgeclip clip(nullptr);
+    clip.Intersect(minlat, maxlat, minlng, maxlng);
     clip.Intersect(extent.minLat, extent.maxLat, extent.minLng, extent.maxLng);
     clip.PrintBox();
+
+    // Made only once the map is read and the track opens: a run that cannot
+    // read them leaves the trimmed track of an earlier run as it was.
+    std::unique_ptr<ITrackAcceptor> output;
+    if (!checkonly) {
+        if (!outcome.Input(TrackFileOpens(argv[2])))
+            return outcome.ExitCode();
+        OutputState outputState = OutputState::Open;
+        output = CreateTrackWriter(outputName, kTrackColour, &outputState);
+        outcome.Output(outputState);
+        clip.SetOutput(output.get());
+    }
     const bool trackRead = ReadTrackFile(argv[2], clip);
     // The check answers for what was read: a point of it on the map is on
     // the map however much of the track is lost, and the track is still
@@ -67,7 +71,8 @@ int Run(int argc, wchar_t** argv)
     if (!clip.found())
         outcome.Fail();
 
-    if (checkonly)
+    // Also the reason a trimmed track holds no point.
+    if (!clip.found() || checkonly)
         WideOut() << (clip.found() ? L"Found matches\n" : L"No matches found\n");
     output.reset();  // completes the file
     return outcome.ExitCode();

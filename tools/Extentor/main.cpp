@@ -17,6 +17,7 @@ int Run(int argc, wchar_t** argv)
     const bool mapRead = outcome.Input(ReadMapFile(argv[1], extent));
     if (!extent.valid) {
         WideOut() << L"No point was read from map file\n";
+        outcome.Fail();  // no box is no answer
     } else if (mapRead) {
         WideOut() << L"Latitude:\t" << extent.minLat << L"\t" << extent.maxLat << L"\n";
         WideOut() << L"Longitude:\t" << extent.minLng << L"\t" << extent.maxLng << L"\n";

@@ -17,6 +17,15 @@ constexpr int kTrackColour = 32767;
 constexpr double kTailNotGiven = -1.0;
 constexpr double kDefaultTailPerProximity = 4.0;
 
+// The finder's output, made only once the map is read: the finder is made
+// before, to file the map.
+struct TrackRelay : ITrackAcceptor {
+    void BeginTrack(int type, const char* label, double speed) override { target->BeginTrack(type, label, speed); }
+    void AddPoint(const Point& point, double time) override { target->AddPoint(point, time); }
+
+    ITrackAcceptor* target = nullptr;
+};
+
 int Gapscout(int argc, wchar_t** argv)
 {
     double tail = kTailNotGiven;
@@ -39,27 +48,32 @@ int Gapscout(int argc, wchar_t** argv)
                   << CGapscout::kLeastProximityMetres << L" m\n";
         return kExitFailure;
     }
-    if (OutputIsAnInput(argv[3], {argv[1], argv[2]}))
+    if (OutputIsAnInput(argv[3], {argv[1], argv[2]}) || !KnownTrackOutput(argv[3]))
         return kExitFailure;
-    // The output exists before any input is read, and the map is read
-    // whole before the track.
+    // The map is read whole, and the track opened, before the output is
+    // made: a run that cannot read them leaves the stretches of an earlier
+    // run where they are.
     RunOutcome outcome;
-    OutputState outputState = OutputState::Open;
-    std::unique_ptr<ITrackAcceptor> output = CreateTrackWriter(argv[3], kTrackColour, &outputState);
-    if (!outcome.Output(outputState))
-        return outcome.ExitCode();
+    TrackRelay toOutput;
+    std::unique_ptr<ITrackAcceptor> output;
     {
-        CGapscout finder(output.get());
+        CGapscout finder(&toOutput);
         finder.tail = tail;
         // Every road missing from a map not read whole would come out as a
-        // new one: no stretch is handed on then.
+        // new one.
         if (!outcome.Input(ReadMapFile(argv[1], finder))) {
             WideOut() << kMapNotRead;
-        } else {
-            outcome.Input(ReadTrackFile(argv[2], finder));
-            // The end of input: a stretch still open goes out as at a segment break.
-            finder.BeginTrack(0, "", 0.0);
+            return outcome.ExitCode();
         }
+        if (!outcome.Input(TrackFileOpens(argv[2])))
+            return outcome.ExitCode();
+        OutputState outputState = OutputState::Open;
+        output = CreateTrackWriter(argv[3], kTrackColour, &outputState);
+        outcome.Output(outputState);
+        toOutput.target = output.get();
+        outcome.Input(ReadTrackFile(argv[2], finder));
+        // The end of input: a stretch still open goes out as at a segment break.
+        finder.BeginTrack(0, "", 0.0);
     }
     output.reset();  // completes the file
     return outcome.ExitCode();

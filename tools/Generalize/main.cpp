@@ -21,7 +21,9 @@ int Run(int argc, wchar_t** argv)
                   << L"Usage: Generalize.exe [--precision=<precision>] <source> <destnation>\n";
         return kExitFailure;
     }
-    if (OutputIsAnInput(argv[2], {argv[1]}))
+    // The source is opened before the output is made, so that a run that
+    // cannot read it leaves the output of an earlier run as it was.
+    if (OutputIsAnInput(argv[2], {argv[1]}) || !KnownOutput(argv[2]) || !SourceFileOpens(argv[1]))
         return kExitFailure;
     RunOutcome outcome;
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "trackmap/acceptors.h"
@@ -12,10 +13,23 @@ namespace trackmap {
 // at least three digits, then ".plt" (part000.plt, part1000.plt).
 std::wstring PieceName(const std::wstring& baseName, int number);
 
-// True, after one line on the console, when a piece of `baseName` would be
+// The folder the pieces go into, as the base name gives it: all of it up to
+// and with its last separator; empty for the current folder.
+std::wstring PieceFolder(const std::wstring& baseName);
+
+// The number of the piece of `baseName` that is the source file itself, if
+// any. The pieces tried are those the source's own name could be (its digits
+// before ".plt"), so the answer comes without reading the source.
+std::optional<int> PieceNumberOfSource(const std::wstring& sourceName, const std::wstring& baseName);
+
+// How many pieces the track makes: one for every segment with points. The
+// track is read without a word on the console.
+int CountPieces(const std::wstring& sourceName);
+
+// True, after one line on the console, when a piece this run writes would be
 // the source file itself: writing it would empty the track before it is read
-// to its end. The pieces tried are those the source's own name could be (its
-// digits before ".plt"), so the answer comes before the source is read.
+// to its end. A track named like a piece of a higher number than it has
+// segments is split as any other.
 bool SourceIsAPiece(const std::wstring& sourceName, const std::wstring& baseName);
 
 // Cuts a track into numbered piece files, one for every segment that has

@@ -7,6 +7,7 @@
 #include <cwchar>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -52,7 +53,46 @@ FilePtr OpenFileExclusive(const std::wstring& name, const char* mode)
 #endif
 }
 
+bool CloseWrittenFile(FilePtr file)
+{
+    if (!file)
+        return true;
+    const bool flushed = std::fflush(file.get()) == 0;
+    return std::fclose(file.release()) == 0 && flushed;
+}
+
 #ifdef _WIN32
+
+PathKind KindOfPath(const std::wstring& name)
+{
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
+}
+
+std::optional<std::uint64_t> FileLength(const std::wstring& name)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data)
+        || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool TruncateFile(const std::wstring& name, std::uint64_t length)
+{
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER offset;
+    offset.QuadPart = static_cast<LONGLONG>(length);
+    const bool cut = SetFilePointerEx(handle, offset, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+    return CloseHandle(handle) && cut;
+}
+
+bool RemoveFile(const std::wstring& name) { return DeleteFileW(name.c_str()) != 0; }
 
 namespace {
 struct FileIdentity {
@@ -86,6 +126,29 @@ bool IsSameFile(const std::wstring& first, const std::wstring& second)
 }
 
 #else
+
+PathKind KindOfPath(const std::wstring& name)
+{
+    struct stat info;
+    if (stat(WideToUtf8(name).c_str(), &info) != 0)
+        return PathKind::Missing;
+    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+std::optional<std::uint64_t> FileLength(const std::wstring& name)
+{
+    struct stat info;
+    if (stat(WideToUtf8(name).c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool TruncateFile(const std::wstring& name, std::uint64_t length)
+{
+    return truncate(WideToUtf8(name).c_str(), static_cast<off_t>(length)) == 0;
+}
+
+bool RemoveFile(const std::wstring& name) { return unlink(WideToUtf8(name).c_str()) == 0; }
 
 bool IsSameFile(const std::wstring& first, const std::wstring& second)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,24 @@ FilePtr OpenFileExclusive(const std::wstring& name, const char* mode);
 // True when both names lead to one existing file, however each is spelt
 // (relative or absolute, other case on Windows, a link).
 bool IsSameFile(const std::wstring& first, const std::wstring& second);
+
+// Flushes and closes a file written to; false when either fails. Wine's
+// fclose reports success even when the flush it makes fails, so a full disk
+// would pass unnoticed there.
+bool CloseWrittenFile(FilePtr file);
+
+enum class PathKind { Missing, File, Folder };
+
+// What the name leads to; a name that cannot be looked at counts as missing.
+PathKind KindOfPath(const std::wstring& name);
+
+// The length of an existing file; nothing for a name that is no file.
+std::optional<std::uint64_t> FileLength(const std::wstring& name);
+
+// Cuts an existing file back to `length` bytes.
+bool TruncateFile(const std::wstring& name, std::uint64_t length);
+
+bool RemoveFile(const std::wstring& name);
 
 // Whole-file writes, for writers that keep their own buffer.
 inline bool WriteBytes(std::FILE* file, std::string_view bytes)
