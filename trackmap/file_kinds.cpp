@@ -4,7 +4,6 @@
 #include "mapsource_reader.h"
 #include "mp_reader.h"
 #include "mp_writer.h"
-#include "platform/binary_file.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "plt_reader.h"
@@ -58,14 +57,14 @@ bool IsTrackKind(FileKind kind) { return kind == FileKind::Gdb || kind == FileKi
 bool IsTrackOutputKind(FileKind kind) { return kind == FileKind::Mp || kind == FileKind::Plt; }
 
 // Opened as the reader of its kind opens it: the binary readers ask for
-// other sharing on Windows than the text readers.
+// other sharing on Windows than the text readers, and refuse a file of the
+// other MapSource kind unread.
 bool FirstByteReads(const std::wstring& fileName, FileKind kind)
 {
-    if (kind == FileKind::Gdb || kind == FileKind::Mps) {
-        BinaryFile file;
-        char byte = 0;
-        return file.Open(fileName) && (file.Size() == 0 || file.ReadAt(0, &byte, 1) == 1);
-    }
+    if (kind == FileKind::Gdb)
+        return GdbFileOpens(fileName);
+    if (kind == FileKind::Mps)
+        return MpsFileOpens(fileName);
     FilePtr file = OpenFile(fileName, "rb");
     return file && (std::fgetc(file.get()) != EOF || !std::ferror(file.get()));
 }

@@ -48,6 +48,13 @@ struct MapSourceKind {
     const MapSourceKind* other;
 };
 
+bool BeginsWithSignature(const BinaryFile& file, const MapSourceKind& kind)
+{
+    unsigned char signature[kSignatureBytes];
+    return file.ReadAt(0, signature, sizeof signature) == sizeof signature &&
+           std::memcmp(signature, kind.signature, sizeof signature) == 0;
+}
+
 // A flag byte, and when it is nonzero the `valueBytes` that follow it.
 bool SkipOptional(ByteCursor& in, size_t valueBytes)
 {
@@ -195,7 +202,6 @@ public:
     bool Read(const std::wstring& fileName);
 
 private:
-    bool HasSignatureOf(const MapSourceKind& kind) const;
     bool ReadFrame(std::uint32_t& length, std::uint8_t& kind);
     TrackFault ReadTrackRecord(RecordWindow& record);
     void CountPoint();
@@ -222,7 +228,7 @@ bool MapSourceReader::Read(const std::wstring& fileName)
     // Only the other kind's signature is examined: a file renamed from one
     // kind to the other reads as garbage records, while a file of no
     // MapSource kind at all is read as records as far as its lengths lead.
-    if (HasSignatureOf(*kind_.other)) {
+    if (BeginsWithSignature(file_, *kind_.other)) {
         WideOut() << "File " << fileName << " is " << kind_.other->name << " file, not "
                   << kind_.name << " file\n";
         return false;
@@ -267,13 +273,6 @@ bool MapSourceReader::Read(const std::wstring& fileName)
     else if (fault_ == TrackFault::kOffTheEarth)
         WideOut() << "File " << fileName << " is damaged: a track point lies beyond a pole\n";
     return !readFailed_ && !cutShort_ && fault_ == TrackFault::kNone;
-}
-
-bool MapSourceReader::HasSignatureOf(const MapSourceKind& kind) const
-{
-    unsigned char signature[kSignatureBytes];
-    return file_.ReadAt(0, signature, sizeof signature) == sizeof signature &&
-           std::memcmp(signature, kind.signature, sizeof signature) == 0;
 }
 
 bool MapSourceReader::ReadFrame(std::uint32_t& length, std::uint8_t& kind)
@@ -344,7 +343,22 @@ const MapSourceKind kKinds[] = {
     {ReadGdbPoint, "a .gdb", "MsRcf", &kKinds[1]},
     {ReadMpsPoint, "an .mps", "MsRcd", &kKinds[0]},
 };
+
+// Read before a run makes its output, so that a file the reader refuses
+// unread leaves an earlier output as it was.
+bool OpensAs(const MapSourceKind& kind, const std::wstring& fileName)
+{
+    BinaryFile file;
+    unsigned char byte = 0;
+    return file.Open(fileName) && (file.Size() == 0 || file.ReadAt(0, &byte, 1) == 1) &&
+           !BeginsWithSignature(file, *kind.other);
+}
+
 }  // namespace
+
+bool GdbFileOpens(const std::wstring& fileName) { return OpensAs(kKinds[0], fileName); }
+
+bool MpsFileOpens(const std::wstring& fileName) { return OpensAs(kKinds[1], fileName); }
 
 bool ReadGdbFile(const std::wstring& fileName, ITrackAcceptor& tracks)
 {

@@ -18,4 +18,9 @@ namespace trackmap {
 bool ReadGdbFile(const std::wstring& fileName, ITrackAcceptor& tracks);
 bool ReadMpsFile(const std::wstring& fileName, ITrackAcceptor& tracks);
 
+// Whether the reader would get past its first byte: the file opens, a first
+// byte reads (or there is none), and it bears no signature of the other kind.
+bool GdbFileOpens(const std::wstring& fileName);
+bool MpsFileOpens(const std::wstring& fileName);
+
 }  // namespace trackmap

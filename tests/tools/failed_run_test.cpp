@@ -216,6 +216,9 @@ TEST_F(FailedRunTest, AnInputNotReadLeavesTheOutputOfAnEarlierRunAsItWas)
     MakeFolder(L"folder.plt");
     MakeFolder(L"folder.mp");
     Write(L"areas.mp", "[POLYGON]\r\nType=0x4a\r\nData0=(60,40),(61,41),(60,41)\r\n[END]\r\n");
+    // A MapSource file of the other kind is refused unread, as one of no kind.
+    Write(L"renamed.mps", DataBytes("mapsource/walk.gdb"));
+    Write(L"renamed.gdb", DataBytes("mapsource/walk.mps"));
     const std::string box = "1\rLatitude:\t55.7 .. 55.85\nLongitude:\t37.5 .. 37.7\n";
     const Case cases[] = {
         {"Gapscout", {L"missing.mp", L"walk.plt", L"new.plt"}, "Cannot open file missing.mp\nMap not read\n", {}, {}},
@@ -229,6 +232,11 @@ TEST_F(FailedRunTest, AnInputNotReadLeavesTheOutputOfAnEarlierRunAsItWas)
         {"Generalize", {L"nosuch.plt", L"thin.plt"}, "Cannot open file nosuch.plt\n", {}, {}},
         {"Generalize", {L"folder.mp", L"thin.wpt"}, "Cannot open file folder.mp\n", {}, {}},
         {"Generalize", {L"walk.txt", L"fresh.plt"}, "Unknown file type: walk.txt\n", {}, {}},
+        {"Gapscout", {L"box.mp", L"renamed.mps", L"new.plt"}, "1\rFile renamed.mps is a .gdb file, not an .mps file\n",
+         {}, {}},
+        {"Edgeclip", {L"box.mp", L"renamed.gdb", L"trimmed.plt"},
+         box + "File renamed.gdb is an .mps file, not a .gdb file\n", {}, {}},
+        {"Generalize", {L"renamed.mps", L"thin.wpt"}, "File renamed.mps is a .gdb file, not an .mps file\n", {}, {}},
     };
     for (const Case& c : cases)
         Check(c);
