@@ -109,11 +109,18 @@ TEST_F(GapscoutTest, CutsAcrossTheAntimeridianAlongTheStraightPathInDegrees)
     EXPECT_EQ(output.log, "");  // covered by the line through longitude 0
 }
 
-TEST_F(GapscoutTest, RefusesALineTooLongToCut)
+// Only below the least proximity a run accepts: a line of more pieces than
+// are filed is measured where a point lies near it, one whose piece numbers
+// no double holds (ends 10^30 degrees apart) is left out.
+TEST_F(GapscoutTest, RefusesALineTooLongToCutOnlyBelowTheLeastProximity)
 {
     proximity = 100;
     CGapscout finder(&output);
-    EXPECT_THROW(FileLine(finder, {{0, 0}, {1e30, 0}}), std::length_error);
+    EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {1e30, 0}}));
+    proximity = 0.5;
+    EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {0, 30}}));
+    proximity = CGapscout::kLeastProximityMetres;
+    EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {0, 0.1}}));
     proximity = 1e-300;
     EXPECT_THROW(FileLine(finder, {{0, 0}, {0, 0.001}}), std::length_error);
 }

@@ -15,8 +15,18 @@ namespace trackmap {
 
 constexpr double kCellsPerDegree = 200;
 
-// A line cut into more pieces than this is refused.
+// A line of more pieces than this is not filed in the grid's cells: a point
+// near it measures the pieces where it lies instead.
 constexpr double kMaxPiecesPerLine = 1 << 24;
+
+// Up to here a piece number and n + 1 - i are exact as doubles, as the
+// division points need them.
+constexpr double kMostPiecesPerLine = 9007199254740992.0;  // 2^53
+
+// The least positive proximity a run accepts. A line is cut into pieces of
+// an eighth to a quarter of the proximity; below this they come near the
+// micrometre to which the finder's distance bounds hold.
+constexpr double kLeastProximityMetres = 1e-4;
 
 // The coordinate x 200 truncated toward zero. Coordinates far outside the
 // earth's range share the outermost cells instead of overflowing; the top
@@ -55,7 +65,7 @@ inline CellKey BaseCellOf(const Point& point)
 // The greater of the cell term (no piece spans a cell step on either axis)
 // and the length term (every piece shorter than about a quarter of the
 // proximity), both truncated toward zero, as a double: the caller refuses
-// anything above kMaxPiecesPerLine, NaN included. `length` is the great-circle
+// more than kMaxPiecesPerLine, NaN included, as it must. `length` is the great-circle
 // distance between the two ends.
 inline double CellCountTerm(const Point& prev, const Point& cur)
 {
@@ -72,7 +82,7 @@ inline double PieceCountTerms(const Point& prev, const Point& cur, double length
 
 // Division point i of a line cut into n + 1 pieces:
 // (prev x (n + 1 - i) + cur x i) / (n + 1), linear in degrees.
-inline Point DivisionPoint(const Point& prev, const Point& cur, long n, long i)
+inline Point DivisionPoint(const Point& prev, const Point& cur, std::int64_t n, std::int64_t i)
 {
     const double total = static_cast<double>(n + 1);
     const double before = static_cast<double>(n + 1 - i);
@@ -81,7 +91,7 @@ inline Point DivisionPoint(const Point& prev, const Point& cur, long n, long i)
 }
 
 // Piece j (0 to n) of the line from prev to cur.
-inline Segment PieceOf(const Point& prev, const Point& cur, long n, long j)
+inline Segment PieceOf(const Point& prev, const Point& cur, std::int64_t n, std::int64_t j)
 {
     if (n <= 0)
         return MakeSegment(cur, prev);
