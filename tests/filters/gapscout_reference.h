@@ -57,7 +57,11 @@ public:
     void BeginTrack(int type, const char* label, double speed) override;
     void AddPoint(const Point& point, double time) override;
 
+    // The pieces stored, those of lines of more than kMaxPiecesPerLine left out.
     const Grid& Pieces() const { return grid; }
+
+    // Piece j (0 to n) of the line from prev to cur cut into n + 1 pieces.
+    static Segment PieceOf(const Point& prev, const Point& cur, std::int64_t n, std::int64_t j);
 
     // Metres of covered track kept before and after a stretch.
     double tail = 0.0;
@@ -65,7 +69,6 @@ public:
 private:
     void FilePiece(const Segment& piece);
     bool IsCovered(const Point& point) const;
-    static Segment PieceOf(const Point& prev, const Point& cur, std::int64_t n, std::int64_t j);
     void HandOnStretch();
 
     bool inLine = false;    // a polyline is open: its vertices are filed
