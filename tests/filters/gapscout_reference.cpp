@@ -88,7 +88,9 @@ void ReferenceGapscout::AddPoint(const Point& cur)
             throw std::length_error("the map line from " + Describe(prev) + " to " + Describe(cur) +
                                     " is too long to cut at a proximity of " + FormatGeneral(proximity, 6) + " m");
         }
-        if (terms <= kMostPiecesPerLine)
+        const double largest =
+            std::max({std::fabs(prev.lat), std::fabs(cur.lat), std::fabs(prev.lng), std::fabs(cur.lng)});
+        if (terms <= kMostPiecesPerLine && largest <= kLargestCoordinate)
             unstored.push_back({prev, cur, static_cast<std::int64_t>(terms)});
         return;
     }

@@ -39,10 +39,11 @@ public:
     // every point derives all its pieces again. Below the least proximity
     // such a line is refused (std::length_error); one of more than
     // kMostPiecesPerLine pieces, whose piece numbers a double cannot hold,
-    // is not filed.
+    // or with a coordinate beyond kLargestCoordinate, is not filed.
     static constexpr double kMaxPiecesPerLine = 1 << 24;
     static constexpr double kLeastProximityMetres = 1e-4;
     static constexpr double kMostPiecesPerLine = 9007199254740992.0;  // 2^53
+    static constexpr double kLargestCoordinate = 5e289;
 
     // Borrows `output`, which must outlive the finder.
     explicit ReferenceGapscout(ITrackAcceptor* output);

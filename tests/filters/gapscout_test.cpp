@@ -121,6 +121,14 @@ TEST_F(GapscoutTest, RefusesALineTooLongToCutOnlyBelowTheLeastProximity)
     EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {0, 30}}));
     proximity = CGapscout::kLeastProximityMetres;
     EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {0, 0.1}}));
+    // Billions of pieces, every division point's latitude infinite: left
+    // out, in no time. The lines before cover the second point.
+    proximity = 1e-3;
+    EXPECT_NO_THROW(FileLine(finder, {{1e300, 0}, {1e300, 10}}));
+    finder.AddPoint({1e300, 5}, 1);
+    finder.AddPoint({0, 0.05}, 2);
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log, "BeginTrack 0 \"\" 0\nTrackPoint 1e+300 5 1\n");
     proximity = 1e-300;
     EXPECT_THROW(FileLine(finder, {{0, 0}, {0, 0.001}}), std::length_error);
 }

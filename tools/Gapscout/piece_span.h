@@ -32,8 +32,7 @@ inline PieceSpan DivisionPointsInCells(double from, double to, std::int64_t n, s
     // Saturated cells hold every coordinate beyond them, and coordinates
     // this large would overflow the products: no narrowing.
     constexpr std::int32_t kFarthestCell = 1 << 30;
-    constexpr double kLargestCoordinate = 1e290;
-    if (!(cell > -kFarthestCell && cell < kFarthestCell && Abs(from) + Abs(to) <= kLargestCoordinate))
+    if (!(cell > -kFarthestCell && cell < kFarthestCell && Abs(from) + Abs(to) <= kLargestCutCoordinate))
         return all;
     const double low = grid_cells::CellLow(cell);
     const double high = grid_cells::CellLow(cell + 1) + grid_cells::CellWidth(cell + 1);

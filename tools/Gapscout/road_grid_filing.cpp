@@ -226,8 +226,9 @@ bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetr
         if (!(cut.terms <= kMaxPiecesPerLine)) {
             if (proximityMetres > 0 && proximityMetres < kLeastProximityMetres)
                 return false;
-            if (!(cut.terms <= kMostPiecesPerLine))
-                return true;  // see AddManyPieceLine
+            const double largest = Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng)));
+            if (!(cut.terms <= kMostPiecesPerLine && largest <= kLargestCutCoordinate / 2))
+                return true;  // see kMostPiecesPerLine
         }
     }
 

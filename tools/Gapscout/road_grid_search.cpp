@@ -562,7 +562,7 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             nearest = -HUGE_VAL;
         }
     }
-    if (TestManyPieceLines(point, proximityMetres, nearest))
+    if (!manyPieceLines_.empty() && TestManyPieceLines(point, proximityMetres, nearest))
         return true;
     clearAnchor_ = point;
     clearMetres_ = nearest;

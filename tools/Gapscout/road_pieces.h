@@ -20,8 +20,14 @@ constexpr double kCellsPerDegree = 200;
 constexpr double kMaxPiecesPerLine = 1 << 24;
 
 // Up to here a piece number and n + 1 - i are exact as doubles, as the
-// division points need them.
+// division points need them. A line of more pieces than kMaxPiecesPerLine
+// is filed only up to this many, and with coordinates up to
+// kLargestCutCoordinate, where the cells of its division points can be
+// worked out without deriving them all (PiecesFiledNear): ends 4.5e13
+// degrees apart, or coordinates beyond 1e290 degrees, lie far outside
+// anything a map holds.
 constexpr double kMostPiecesPerLine = 9007199254740992.0;  // 2^53
+constexpr double kLargestCutCoordinate = 1e290;
 
 // The least positive proximity a run accepts. A line is cut into pieces of
 // an eighth to a quarter of the proximity; below this they come near the
