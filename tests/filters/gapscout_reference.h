@@ -42,7 +42,7 @@ public:
     // or with a coordinate beyond kLargestCoordinate, is not filed.
     static constexpr double kMaxPiecesPerLine = 1 << 24;
     static constexpr double kLeastProximityMetres = 1e-4;
-    static constexpr double kMostPiecesPerLine = 9007199254740992.0;  // 2^53
+    static constexpr double kMostPiecesPerLine = 4503599627370496.0;  // 2^52
     static constexpr double kLargestCoordinate = 5e289;
 
     // Borrows `output`, which must outlive the finder.

@@ -34,6 +34,8 @@ public:
     // kMaxPiecesPerLine pieces is kept aside and measured where a point
     // lies near it. False for such a line at a proximity below
     // kLeastProximityMetres, which is not filed: the caller refuses it.
+    // Lines that cover no point however cut (a coordinate not finite), or
+    // whose pieces cannot be placed (kMostPiecesPerLine), are left out.
     bool AddLine(const Point& prev, const Point& cur, double proximityMetres);
 
     // True when a piece of the four cells around `point` lies nearer than

@@ -19,14 +19,14 @@ constexpr double kCellsPerDegree = 200;
 // near it measures the pieces where it lies instead.
 constexpr double kMaxPiecesPerLine = 1 << 24;
 
-// Up to here a piece number and n + 1 - i are exact as doubles, as the
-// division points need them. A line of more pieces than kMaxPiecesPerLine
-// is filed only up to this many, and with coordinates up to
-// kLargestCutCoordinate, where the cells of its division points can be
-// worked out without deriving them all (PiecesFiledNear): ends 4.5e13
-// degrees apart, or coordinates beyond 1e290 degrees, lie far outside
+// Up to here a piece number, n + 1 and n + 1 - i are exact as doubles, as
+// the division points need them. A line of more pieces than
+// kMaxPiecesPerLine is filed only up to this many, and with coordinates up
+// to half kLargestCutCoordinate, where the cells of its division points can
+// be worked out without deriving them all (PiecesFiledNear): ends 2.2e13
+// degrees apart, or coordinates beyond 5e289 degrees, lie far outside
 // anything a map holds.
-constexpr double kMostPiecesPerLine = 9007199254740992.0;  // 2^53
+constexpr double kMostPiecesPerLine = 4503599627370496.0;  // 2^52
 constexpr double kLargestCutCoordinate = 1e290;
 
 // The least positive proximity a run accepts. A line is cut into pieces of
