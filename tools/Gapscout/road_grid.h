@@ -10,6 +10,7 @@
 #include "block_list.h"
 #include "cell_table.h"
 #include "distance_bounds.h"
+#include "piece_span.h"
 #include "plain_math.h"
 #include "road_pieces.h"
 #include "uninitialized_allocator.h"
@@ -147,7 +148,7 @@ private:
     template <typename Sink>
     static void PlaceByGeometry(const Point& prev, const Point& cur, Sink&& file);
     template <typename Sink>
-    static void PlaceByPieces(const Point& prev, const Point& cur, std::int64_t n, Sink&& file);
+    static void PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&& file);
     void NoteLine(std::uint32_t id, const Point& prev, const Point& cur);
     void NoteInTile(std::uint32_t id, std::uint64_t tile);
     void Finish();
@@ -164,6 +165,11 @@ private:
     bool TestLineExactly(const Line& line, const Point& end, std::int64_t n, const Point& point,
                          double proximityMetres) const;
     bool TestManyPieceLines(const Point& point, double proximityMetres, double& nearest);
+    bool PiecesCover(const Point& prev, const Point& cur, std::int64_t n, const PieceSpan& span, const Point& point,
+                     double proximityMetres) const;
+    template <typename Index>
+    bool AnyPieceCovers(const Point& prev, const Point& cur, Index n, Index first, Index last, const Point& point,
+                        double proximityMetres) const;
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
     void RememberCover(double nearestEndSquared, const Point& point);

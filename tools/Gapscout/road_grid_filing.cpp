@@ -393,11 +393,11 @@ void RoadGrid::PlaceByGeometry(const Point& prev, const Point& cur, Sink&& file)
 
 // The exact cells of every piece: for lines the bounds do not cover.
 template <typename Sink>
-void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, std::int64_t n, Sink&& file)
+void RoadGrid::PlaceByPieces(const Point& prev, const Point& cur, long n, Sink&& file)
 {
     std::vector<std::uint64_t> keys;
     std::uint64_t previous = 0;
-    for (std::int64_t j = 0; j <= n; ++j) {
+    for (long j = 0; j <= n; ++j) {
         const std::uint64_t key = PackKey(CellOf(PieceOf(prev, cur, n, j).a));
         if (j == 0 || key != previous)
             keys.push_back(key);

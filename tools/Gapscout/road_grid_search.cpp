@@ -80,13 +80,31 @@ bool RoadGrid::TestLineExactly(const Line& line, const Point& end, std::int64_t 
         CosineRange(point.lat, Abs(line.start.lat) > Abs(end.lat) ? line.start.lat : end.lat, cosLow, cosHigh);
         return TestNearPieces(line, end, n, point, proximityMetres, cosLow).covered;
     }
-    const PieceSpan span = PiecesFiledNear(line.start, end, n, candidates_.base);
-    for (std::int64_t j = span.first; j <= span.last; ++j) {
-        const Segment piece = PieceOf(line.start, end, n, j);
+    return PiecesCover(line.start, end, n, PiecesFiledNear(line.start, end, n, candidates_.base), point,
+                       proximityMetres);
+}
+
+template <typename Index>
+bool RoadGrid::AnyPieceCovers(const Point& prev, const Point& cur, Index n, Index first, Index last,
+                              const Point& point, double proximityMetres) const
+{
+    for (Index j = first; j <= last; ++j) {
+        const Segment piece = PieceOf(prev, cur, n, j);
         if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres)
             return true;
     }
     return false;
+}
+
+// True when a piece of the span filed in a candidate cell lies nearer than
+// the proximity.
+bool RoadGrid::PiecesCover(const Point& prev, const Point& cur, std::int64_t n, const PieceSpan& span,
+                           const Point& point, double proximityMetres) const
+{
+    if (n <= static_cast<std::int64_t>(kMaxPiecesPerLine))
+        return AnyPieceCovers<long>(prev, cur, static_cast<long>(n), static_cast<long>(span.first),
+                                    static_cast<long>(span.last), point, proximityMetres);
+    return AnyPieceCovers<std::int64_t>(prev, cur, n, span.first, span.last, point, proximityMetres);
 }
 
 // The pieces of a line that may cover the point, measured exactly: those
@@ -135,13 +153,7 @@ RoadGrid::LineVerdict RoadGrid::TestNearPieces(const Line& line, const Point& en
         span = span.Within(
             {from > 0.0 ? static_cast<std::int64_t>(from) : 0, to < count ? static_cast<std::int64_t>(to) : n});
     }
-    for (std::int64_t j = span.first; j <= span.last; ++j) {
-        const Segment piece = PieceOf(prev, cur, n, j);
-        if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres) {
-            verdict.covered = true;
-            return verdict;
-        }
-    }
+    verdict.covered = PiecesCover(prev, cur, n, span, point, proximityMetres);
     return verdict;
 }
 

@@ -87,8 +87,12 @@ inline double PieceCountTerms(const Point& prev, const Point& cur, double length
 }
 
 // Division point i of a line cut into n + 1 pieces:
-// (prev x (n + 1 - i) + cur x i) / (n + 1), linear in degrees.
-inline Point DivisionPoint(const Point& prev, const Point& cur, std::int64_t n, std::int64_t i)
+// (prev x (n + 1 - i) + cur x i) / (n + 1), linear in degrees. For any
+// integer type that holds n + 1: the 32-bit build converts a 64-bit integer
+// to a double through memory, so lines of the grid's piece counts take
+// `long`, and only those of more std::int64_t.
+template <typename Index>
+inline Point DivisionPoint(const Point& prev, const Point& cur, Index n, Index i)
 {
     const double total = static_cast<double>(n + 1);
     const double before = static_cast<double>(n + 1 - i);
@@ -97,7 +101,8 @@ inline Point DivisionPoint(const Point& prev, const Point& cur, std::int64_t n, 
 }
 
 // Piece j (0 to n) of the line from prev to cur.
-inline Segment PieceOf(const Point& prev, const Point& cur, std::int64_t n, std::int64_t j)
+template <typename Index>
+inline Segment PieceOf(const Point& prev, const Point& cur, Index n, Index j)
 {
     if (n <= 0)
         return MakeSegment(cur, prev);
