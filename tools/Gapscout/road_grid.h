@@ -109,7 +109,6 @@ private:
     static constexpr float kExactOnly = -HUGE_VALF;
     static_assert(sizeof(Line) <= 24, "a million lines take 24 MB");
     bool IsLine(size_t id) const { return id < lines_.size() && lines_[id].n != kNoLine; }
-    std::int64_t PieceCount(size_t id) const;
     const Point& EndOf(size_t id) const { return lines_[id + 1].start; }
 
     // Which of a line's pieces a point needs, and what they tell about it.

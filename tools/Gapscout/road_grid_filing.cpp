@@ -261,16 +261,6 @@ bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetr
     return true;
 }
 
-std::int64_t RoadGrid::PieceCount(size_t id) const
-{
-    const Line& line = lines_[id];
-    if (line.n != kManyPieces)
-        return line.n;
-    const auto many = std::lower_bound(manyPieceLines_.begin(), manyPieceLines_.end(), id,
-                                       [](const ManyPieceLine& a, size_t b) { return a.id < b; });
-    return many->n;
-}
-
 void RoadGrid::StoreCut(Line& line, const LineCut& cut, const Point& prev, const Point& cur)
 {
     line.n = static_cast<std::int32_t>(cut.terms);
@@ -607,13 +597,13 @@ RoadGrid::PieceLists RoadGrid::Pieces() const
         // A line not cut yet: its count by PieceCountTerms itself, which
         // CutLine's bounds always agree with.
         // Lines of too many pieces to file are not among them.
-        if (line.n == kNoLine || line.n == kManyPieces)
+        if (line.n == kManyPieces)
             continue;
-        const std::int64_t n = !line.WaitsToBeCut()
-                                   ? PieceCount(i)
-                                   : static_cast<std::int64_t>(PieceCountTerms(
-                                         line.start, EndOf(i), GreatCircleDistance(EndOf(i), line.start), uncutProximity_));
-        for (std::int64_t j = 0; j <= n; ++j) {
+        const long n = !line.WaitsToBeCut() ? line.n
+                                         : static_cast<long>(PieceCountTerms(line.start, EndOf(i),
+                                                                             GreatCircleDistance(EndOf(i), line.start),
+                                                                             uncutProximity_));
+        for (long j = 0; j <= n; ++j) {
             const Segment piece = PieceOf(line.start, EndOf(i), n, j);
             const CellKey key = CellOf(piece.a);
             lists[{key.lat, key.lng}].push_back(piece);
