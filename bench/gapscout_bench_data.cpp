@@ -3,6 +3,7 @@
 //
 //   gapscout_bench_data generate <folder> [--size=small|medium|large|day]
 //                       [--roads=N] [--points=N] [--seed=N]
+//   gapscout_bench_data segment <folder>
 //   gapscout_bench_data check <folder>/expected.txt <found.plt> <proximity>
 
 #include <cmath>
@@ -152,6 +153,45 @@ int Generate(const std::wstring& folder, const std::vector<std::string>& options
     return 0;
 }
 
+// A map of one straight line of 100 km between two vertices, as long roads,
+// ferries and borders have in sparse maps, and a drive of 100,000 points
+// along it, a metre apart with 0.3 m of noise across.
+int GenerateSegment(const std::wstring& folder)
+{
+    constexpr double kSegmentMetres = 100000.0;
+    constexpr int kPoints = 100000;
+    constexpr double kNoiseMetres = 0.3;
+    const Vec start{20000.0, 30000.0};
+    const Vec direction{0.8, 0.6};
+    RoadNetwork network;
+    MapRoad road;
+    road.type = 0x1b;
+    road.label = "Ferry";
+    road.vertices = {start, {start.x + direction.x * kSegmentMetres, start.y + direction.y * kSegmentMetres}};
+    network.roads.push_back(road);
+    WriteMapFile(folder + L"/map.mp", network);
+    TrackFileWriter track(folder + L"/track.plt");
+    if (!track.Ok()) {
+        NarrowErr() << "cannot write into " << WideToUtf8(folder) << "\n";
+        return 1;
+    }
+    // Along the line as filed, straight in degrees; the noise across it in
+    // metres at the point's latitude.
+    const Point a = ToDegrees(road.vertices[0]);
+    const Point b = ToDegrees(road.vertices[1]);
+    Random random(1);
+    for (int i = 0; i < kPoints; ++i) {
+        const double share = static_cast<double>(i) / kPoints;
+        const Point on{a.lat + (b.lat - a.lat) * share, a.lng + (b.lng - a.lng) * share};
+        const double across = kNoiseMetres * random.Gaussian();
+        const double metresPerDegree = 111226.26;
+        const double lat = on.lat + direction.x * across / metresPerDegree;
+        const double lng = on.lng - direction.y * across / (metresPerDegree * std::cos(on.lat * 3.14159265358979 / 180));
+        track.Add({lat, lng}, i == 0, 450.0, i);
+    }
+    return 0;
+}
+
 // The times of every point line of a track file.
 bool ReadTimes(const std::wstring& name, std::set<double>& times)
 {
@@ -214,6 +254,7 @@ void Usage()
 {
     NarrowErr() << "usage: gapscout_bench_data generate <folder> [--size=small|medium|large|day] [--roads=N] "
                    "[--points=N] [--seed=N]\n"
+                   "       gapscout_bench_data segment <folder>\n"
                    "       gapscout_bench_data check <expected.txt> <found.plt> <proximity>\n";
 }
 
@@ -227,6 +268,8 @@ int wmain(int argc, wchar_t** argv)
             options.push_back(Narrow(argv[i]));
         return Generate(argv[2], options);
     }
+    if (argc == 3 && Narrow(argv[1]) == "segment")
+        return GenerateSegment(argv[2]);
     if (argc == 5 && Narrow(argv[1]) == "check") {
         const std::string text = Narrow(argv[4]);
         const char* pos = text.data();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -176,12 +177,11 @@ Point NearDistance(const Segment& piece, const Point& base, double north, double
     return Offset(base, north * (low + side), east * (low + side));
 }
 
-Case RandomCase(Random& random)
+Case RandomCase(Random& random, const std::vector<double>& proximities = {15.0, 100.0, 3.7, 40.0, 900.0, 2500.0})
 {
     Case c;
     const Place& place = kPlaces[random.Below(static_cast<int>(std::size(kPlaces)))];
-    const double proximities[] = {15.0, 100.0, 3.7, 40.0, 900.0, 2500.0};
-    c.mapProximity = proximities[random.Below(static_cast<int>(std::size(proximities)))];
+    c.mapProximity = proximities[static_cast<size_t>(random.Below(static_cast<int>(proximities.size())))];
     c.trackProximity = c.mapProximity;
     const int lines = 3 + random.Below(15);
     for (int i = 0; i < lines; ++i) {
@@ -294,6 +294,87 @@ TEST_F(GapscoutEquivalenceTest, RandomMapsAndTracks)
         ExpectSameOutput(c, "random case " + std::to_string(round));
         if (HasFatalFailure())
             return;
+    }
+}
+
+// Proximities around a thousand metres, where the search once stopped
+// using the bounds, and on to where the pieces of four cells lie within
+// reach of every point.
+TEST_F(GapscoutEquivalenceTest, ProximitiesAroundAThousandMetres)
+{
+    Random random(1001);
+    const std::vector<double> proximities = {1000.0, std::nextafter(1000.0, 2000.0), 1000.5, 1001.0, 1002.0,
+                                             1500.0, 2000.0, 5000.0};
+    for (int round = 0; round < 120; ++round) {
+        const Case c = RandomCase(random, proximities);
+        ExpectSameOutput(c, "random case " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A line a metre from the south pole somewhere in the map, as a world or
+// Antarctic layer has: the other lines are searched as without it, and the
+// points near it measure it.
+TEST_F(GapscoutEquivalenceTest, ALineNearThePoleInTheMap)
+{
+    Random random(29);
+    for (const double proximityValue : {600.0, 900.0, 1000.0, 15.0}) {
+        for (int round = 0; round < 15; ++round) {
+            Case c = RandomCase(random, {proximityValue});
+            c.lines.push_back({{-89.9999, 0.0}, {-89.9999, 90.0}, {-89.9999, 180.0}});
+            double time = 50000.0;
+            for (int i = 0; i < 30; ++i)
+                c.track.push_back({{-89.9999 - random.Uniform(-1e-4, 2e-2), random.Uniform(-10.0, 190.0)},
+                                   time += 1.0 / 86400, random.Chance(0.1)});
+            ExpectSameOutput(c, "proximity " + std::to_string(proximityValue) + ", case " + std::to_string(round));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Straight lines of two vertices, as long roads, ferries and borders have:
+// 100 km at a metre, longer than the length bounds of a whole line serve;
+// 20 m at a millimetre, 80,000 pieces; and lines of more pieces than are filed: 3,300 km
+// at half a metre, and a meridian from pole to pole at 4.7 m. Points are
+// walked toward a piece to within a thousandth of the proximity either side
+// of it, or lie a few proximities off.
+TEST_F(GapscoutEquivalenceTest, LongStraightLines)
+{
+    struct Line {
+        Point a, b;
+        double proximity;
+        int points;
+    };
+    const Line lines[] = {{{54.27, 35.31}, {54.81, 36.56}, 1.0, 100},
+                          {{-33.9, 151.2}, {-33.90012, 151.20017}, 1e-3, 40},
+                          {{0.0, 0.0}, {0.0, 30.0}, 0.5, 3},
+                          {{-90.0, 20.0}, {90.0, 20.0}, 4.7, 3}};
+    Random random(100);
+    for (const Line& line : lines) {
+        Case c;
+        c.lines = {{line.a, line.b}};
+        c.mapProximity = c.trackProximity = line.proximity;
+        c.tail = 4 * line.proximity;
+        const double cellTerm = std::trunc(std::fabs(line.b.lng - line.a.lng) * 200) +
+                                std::trunc(std::fabs(line.b.lat - line.a.lat) * 200);
+        const double lengthTerm = std::trunc(GreatCircleDistance(line.b, line.a) / line.proximity * 4);
+        const auto n = static_cast<std::int64_t>(std::max(cellTerm, lengthTerm));
+        double time = 40000.0;
+        for (int i = 0; i < line.points; ++i) {
+            const auto j = static_cast<std::int64_t>(random.Uniform() * static_cast<double>(n + 1));
+            const Segment piece = ReferenceGapscout::PieceOf(line.a, line.b, n, j);
+            const Point base{(piece.a.lat + piece.b.lat) / 2, (piece.a.lng + piece.b.lng) / 2};
+            const double angle = random.Uniform(0, 6.283185307179586);
+            const Point point =
+                random.Chance(0.8)
+                    ? NearDistance(piece, base, std::cos(angle), std::sin(angle), line.proximity, random,
+                                   line.proximity * 1e-3)
+                    : Offset(base, std::cos(angle) * line.proximity * 3, std::sin(angle) * line.proximity * 3);
+            c.track.push_back({point, time += 1.0 / 86400, false});
+        }
+        ExpectSameOutput(c, "proximity " + std::to_string(line.proximity));
     }
 }
 

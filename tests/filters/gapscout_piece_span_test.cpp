@@ -58,7 +58,7 @@ TEST(GapscoutPieceSpanTest, HoldsEveryPieceOfTheCandidateCellsAndFewMore)
             line.cur.lat = line.prev.lat;  // along a parallel
         // The cells of a few of its pieces, and their neighbours.
         for (int k = 0; k < 4; ++k) {
-            const CellKey key = CellOf(PieceOf(line.prev, line.cur, line.n, random.Below(static_cast<int>(line.n) + 1)).a);
+            const CellKey key = CellOf(PieceOf(line.prev, line.cur, line.n, static_cast<long>(random.Below(static_cast<int>(line.n) + 1))).a);
             const CellKey base{key.lat - random.Below(2), key.lng - random.Below(2)};
             const bool earthly = placeIndex + 1 < std::size(places);  // the last lies beyond the narrowed cells
             ExpectSpanHoldsThePiecesOfTheCells(line, base, wide && earthly, "round " + std::to_string(round));

@@ -72,30 +72,47 @@ void ReferenceGapscout::AddPoint(const Point& cur)
         return;
     }
     const Point prev = lastPoint;
+    lastPoint = cur;
+    // A piece with a coordinate that is not finite is no distance from
+    // anything: such a line covers no point, however it is cut.
+    if (!std::isfinite(prev.lat) || !std::isfinite(prev.lng) || !std::isfinite(cur.lat) || !std::isfinite(cur.lng))
+        return;
     const double cellTerm = std::trunc(std::fabs(cur.lng - prev.lng) * kCellsPerDegree) +
                             std::trunc(std::fabs(cur.lat - prev.lat) * kCellsPerDegree);
     const double d = GreatCircleDistance(cur, prev);
     const double lengthTerm = proximity > 0 ? std::trunc(d / proximity * 4) : 0.0;
     const double terms = std::max(cellTerm, lengthTerm);
-    if (!(terms <= kMaxPiecesPerLine))
-        throw std::length_error("the map line from " + Describe(prev) + " to " + Describe(cur) +
-                                " is too long to cut at a proximity of " + FormatGeneral(proximity, 6) + " m");
-    const long n = static_cast<long>(terms);
-    if (n <= 0) {
-        FilePiece(MakeSegment(cur, prev));
-    } else {
-        // P(i) = (prev x (n + 1 - i) + cur x i) / (n + 1): P(0) is prev,
-        // P(n + 1) is cur.
-        const auto division = [&](long i) {
-            return Point{(prev.lat * static_cast<double>(n + 1 - i) + cur.lat * static_cast<double>(i)) /
-                             static_cast<double>(n + 1),
-                         (prev.lng * static_cast<double>(n + 1 - i) + cur.lng * static_cast<double>(i)) /
-                             static_cast<double>(n + 1)};
-        };
-        for (long j = 0; j <= n; ++j)
-            FilePiece(MakeSegment(division(j + 1), division(j)));
+    if (!(terms <= kMaxPiecesPerLine)) {
+        if (proximity > 0 && proximity < kLeastProximityMetres) {
+            lastPoint = prev;
+            throw std::length_error("the map line from " + Describe(prev) + " to " + Describe(cur) +
+                                    " is too long to cut at a proximity of " + FormatGeneral(proximity, 6) + " m");
+        }
+        const double largest =
+            std::max({std::fabs(prev.lat), std::fabs(cur.lat), std::fabs(prev.lng), std::fabs(cur.lng)});
+        if (terms <= kMostPiecesPerLine && largest <= kLargestCoordinate)
+            unstored.push_back({prev, cur, static_cast<std::int64_t>(terms)});
+        return;
     }
-    lastPoint = cur;
+    const auto n = static_cast<std::int64_t>(terms);
+    for (std::int64_t j = 0; j <= n; ++j)
+        FilePiece(PieceOf(prev, cur, n, j));
+}
+
+// Piece j of the line cut into n + 1 pieces at the division points
+// P(i) = (prev x (n + 1 - i) + cur x i) / (n + 1): P(0) is prev, P(n + 1)
+// is cur. With n <= 0 the line is one piece.
+Segment ReferenceGapscout::PieceOf(const Point& prev, const Point& cur, std::int64_t n, std::int64_t j)
+{
+    if (n <= 0)
+        return MakeSegment(cur, prev);
+    const auto division = [&](std::int64_t i) {
+        return Point{(prev.lat * static_cast<double>(n + 1 - i) + cur.lat * static_cast<double>(i)) /
+                         static_cast<double>(n + 1),
+                     (prev.lng * static_cast<double>(n + 1 - i) + cur.lng * static_cast<double>(i)) /
+                         static_cast<double>(n + 1)};
+    };
+    return MakeSegment(division(j + 1), division(j));
 }
 
 // A piece is filed under the cell of its first end only, even where it
@@ -128,6 +145,14 @@ bool ReferenceGapscout::IsCovered(const Point& p) const
                 return true;
         }
     }
+    for (const UnstoredLine& line : unstored)
+        for (std::int64_t j = 0; j <= line.n; ++j) {
+            const Segment piece = PieceOf(line.prev, line.cur, line.n, j);
+            const CellKey key{TruncatedCell(piece.a.lat * kCellsPerDegree), TruncatedCell(piece.a.lng * kCellsPerDegree)};
+            if (std::find(std::begin(candidates), std::end(candidates), key) != std::end(candidates) &&
+                SegmentDistance(piece, p) < proximity)
+                return true;
+        }
     return false;
 }
 

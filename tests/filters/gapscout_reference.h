@@ -35,10 +35,15 @@ public:
     using CellKey = std::pair<std::int32_t, std::int32_t>;
     using Grid = std::map<CellKey, std::vector<Segment>>;
 
-    // A map line that would be cut into more pieces than this is refused
-    // (std::length_error): no real road needs that many, and garbage
-    // coordinates would otherwise exhaust memory or never finish.
+    // A map line of more pieces than this is not stored piece by piece:
+    // every point derives all its pieces again. Below the least proximity
+    // such a line is refused (std::length_error); one of more than
+    // kMostPiecesPerLine pieces, whose piece numbers a double cannot hold,
+    // or with a coordinate beyond kLargestCoordinate, is not filed.
     static constexpr double kMaxPiecesPerLine = 1 << 24;
+    static constexpr double kLeastProximityMetres = 1e-4;
+    static constexpr double kMostPiecesPerLine = 4503599627370496.0;  // 2^52
+    static constexpr double kLargestCoordinate = 5e289;
 
     // Borrows `output`, which must outlive the finder.
     explicit ReferenceGapscout(ITrackAcceptor* output);
@@ -53,7 +58,11 @@ public:
     void BeginTrack(int type, const char* label, double speed) override;
     void AddPoint(const Point& point, double time) override;
 
+    // The pieces stored, those of lines of more than kMaxPiecesPerLine left out.
     const Grid& Pieces() const { return grid; }
+
+    // Piece j (0 to n) of the line from prev to cur cut into n + 1 pieces.
+    static Segment PieceOf(const Point& prev, const Point& cur, std::int64_t n, std::int64_t j);
 
     // Metres of covered track kept before and after a stretch.
     double tail = 0.0;
@@ -66,6 +75,11 @@ private:
     bool inLine = false;    // a polyline is open: its vertices are filed
     bool havePrev = false;  // and lastPoint holds its previous vertex
     Grid grid;              // the road pieces, by the cell of their first end
+    struct UnstoredLine {
+        Point prev, cur;
+        std::int64_t n;
+    };
+    std::vector<UnstoredLine> unstored;  // lines of more than kMaxPiecesPerLine pieces
     // Map side: the previous vertex. Track side: the last uncovered point.
     Point lastPoint;
     ITrackAcceptor* output;

@@ -109,11 +109,26 @@ TEST_F(GapscoutTest, CutsAcrossTheAntimeridianAlongTheStraightPathInDegrees)
     EXPECT_EQ(output.log, "");  // covered by the line through longitude 0
 }
 
-TEST_F(GapscoutTest, RefusesALineTooLongToCut)
+// Only below the least proximity a run accepts: a line of more pieces than
+// are filed is measured where a point lies near it, one whose piece numbers
+// no double holds (ends 10^30 degrees apart) is left out.
+TEST_F(GapscoutTest, RefusesALineTooLongToCutOnlyBelowTheLeastProximity)
 {
     proximity = 100;
     CGapscout finder(&output);
-    EXPECT_THROW(FileLine(finder, {{0, 0}, {1e30, 0}}), std::length_error);
+    EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {1e30, 0}}));
+    proximity = 0.5;
+    EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {0, 30}}));
+    proximity = CGapscout::kLeastProximityMetres;
+    EXPECT_NO_THROW(FileLine(finder, {{0, 0}, {0, 0.1}}));
+    // Billions of pieces, every division point's latitude infinite: left
+    // out, in no time. The lines before cover the second point.
+    proximity = 1e-3;
+    EXPECT_NO_THROW(FileLine(finder, {{1e300, 0}, {1e300, 10}}));
+    finder.AddPoint({1e300, 5}, 1);
+    finder.AddPoint({0, 0.05}, 2);
+    finder.BeginTrack(0, "", 0.0);
+    EXPECT_EQ(output.log, "BeginTrack 0 \"\" 0\nTrackPoint 1e+300 5 1\n");
     proximity = 1e-300;
     EXPECT_THROW(FileLine(finder, {{0, 0}, {0, 0.001}}), std::length_error);
 }

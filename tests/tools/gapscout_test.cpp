@@ -77,20 +77,35 @@ TEST_F(GapscoutTest, AnOutputThatCannotBeCreatedIsReportedAndFailsTheRun)
     EXPECT_EQ(result.exitCode, test::kExitMinusOne);
 }
 
-// A proximity whose pieces cannot be told apart, or a map line of more
-// pieces than are measured in bounded time, stops the run at once with one
-// line; the first before any file is made.
-TEST_F(GapscoutTest, RefusesAProximityTooSmallForTheMapAtOnce)
+// A proximity whose pieces cannot be told apart stops the run at once with
+// one line, before any file is made or touched.
+TEST_F(GapscoutTest, RefusesAProximityTooSmallBeforeTouchingTheOutput)
 {
     const test::ProcessResult tooSmall = Run("Gapscout", {L"--proximity=0.00001", L"box.mp", L"walk.plt", L"new.plt"});
     EXPECT_EQ(tooSmall.out, "Proximity 1e-05 m is too small: give at least 0.0001 m\n");
     EXPECT_EQ(tooSmall.exitCode, test::kExitMinusOne);
     EXPECT_FALSE(test::FileExists(dir + L"/new.plt"));
 
-    const test::ProcessResult lineTooLong = Run("Gapscout", {L"--proximity=0.001", L"box.mp", L"walk.plt", L"new.plt"});
-    EXPECT_EQ(lineTooLong.out,
-              "Error: the map line from (55.7, 37.5) to (55.8, 37.7) is too long to cut at a proximity of 0.001 m\n");
-    EXPECT_EQ(lineTooLong.exitCode, test::kExitMinusOne);
+    const std::string earlier = "an earlier run's output\r\n";
+    Write(L"new.plt", earlier);
+    const auto before = Files();
+    EXPECT_EQ(Run("Gapscout", {L"--proximity=0.00001", L"box.mp", L"walk.plt", L"new.plt"}).out, tooSmall.out);
+    EXPECT_EQ(Files(), before);
+}
+
+// The map's line of 16 km is 65 million pieces at a millimetre, and 650
+// million at the least proximity: more than are filed, so each point
+// measures those near it; the run ends as one at 100 m does.
+TEST_F(GapscoutTest, MeasuresALineOfMorePiecesThanAreFiled)
+{
+    const test::ProcessResult at100 = Run("Gapscout", {L"box.mp", L"walk.plt", L"at100.plt"});
+    ASSERT_EQ(at100.exitCode, 0);
+    for (const wchar_t* proximity : {L"--proximity=0.001", L"--proximity=0.0001"}) {
+        const test::ProcessResult result = Run("Gapscout", {proximity, L"box.mp", L"walk.plt", L"new.plt"});
+        EXPECT_EQ(result.out, at100.out) << proximity;
+        EXPECT_EQ(result.exitCode, 0) << proximity;
+        EXPECT_EQ(Read(L"new.plt"), Read(L"at100.plt")) << proximity;
+    }
 }
 
 }  // namespace

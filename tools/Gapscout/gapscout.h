@@ -30,17 +30,14 @@ public:
     using CellKey = std::pair<std::int32_t, std::int32_t>;
     using Grid = RoadGrid::PieceLists;
 
-    // A map line that would be cut into more pieces than this is refused
-    // (std::length_error): no real road needs that many, and garbage
-    // coordinates would otherwise exhaust memory or never finish.
-    static constexpr double kMaxPiecesPerLine = trackmap::kMaxPiecesPerLine;
-
     // The least positive proximity a run accepts. A line is cut into pieces
     // of an eighth to a quarter of the proximity; below this they come near
     // the micrometre to which the finder's distance bounds hold, and each
     // track point would have to measure every piece of every line near it,
     // millions of them, for hours. Zero and below cover nothing, quickly.
-    static constexpr double kLeastProximityMetres = 1e-4;
+    // Below it a line of more than kMaxPiecesPerLine pieces is refused
+    // (std::length_error).
+    static constexpr double kLeastProximityMetres = trackmap::kLeastProximityMetres;
     static bool ProximityTooSmall(double proximityMetres)
     {
         return proximityMetres > 0 && proximityMetres < kLeastProximityMetres;

@@ -10,6 +10,7 @@
 #include "block_list.h"
 #include "cell_table.h"
 #include "distance_bounds.h"
+#include "piece_span.h"
 #include "plain_math.h"
 #include "road_pieces.h"
 #include "uninitialized_allocator.h"
@@ -29,10 +30,13 @@ class RoadGrid {
 public:
     using PieceLists = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<Segment>>;
 
-    // Files the map line from prev to cur. False for a line of more
-    // PieceCountTerms than kMaxPiecesPerLine (or NaN), which is not filed;
-    // the caller refuses it. Most lines are cut into pieces only when a
-    // track point first needs their tile.
+    // Files the map line from prev to cur. Most lines are cut into pieces
+    // only when a track point first needs their tile; one of more than
+    // kMaxPiecesPerLine pieces is kept aside and measured where a point
+    // lies near it. False for such a line at a proximity below
+    // kLeastProximityMetres, which is not filed: the caller refuses it.
+    // Lines that cover no point however cut (a coordinate not finite), or
+    // whose pieces cannot be placed (kMostPiecesPerLine), are left out.
     bool AddLine(const Point& prev, const Point& cur, double proximityMetres);
 
     // True when a piece of the four cells around `point` lies nearer than
@@ -87,6 +91,8 @@ private:
     static constexpr std::int32_t kNoLine = -1;
     // n of a line whose pieces are worked out when its tile is first filed.
     static constexpr std::int32_t kNotCut = -2;
+    // n of a line of more than kMaxPiecesPerLine pieces: its count is in manyPieceLines_.
+    static constexpr std::int32_t kManyPieces = -3;
     struct Line {
         Point start;
         std::int32_t n = kNoLine;
@@ -131,7 +137,7 @@ private:
     };
     LineCut CutLine(const Point& prev, const Point& cur, double proximityMetres);
     bool CanCutLater(const Point& prev, const Point& cur, double proximityMetres);
-    void StoreCut(Line& line, const LineCut& cut);
+    void StoreCut(Line& line, const LineCut& cut, const Point& prev, const Point& cur);
     const Line& CutIfUncut(std::uint32_t id);
     void CutEveryLine();
     double TermsPerMetre(double proximityMetres);
@@ -153,9 +159,16 @@ private:
     void RefreshCandidates(const CellKey& base);
     void SetThresholds(double proximityMetres);
     LineVerdict TestLine(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
-    LineVerdict TestNearPieces(const Line& line, const Point& end, const Point& point, double proximityMetres,
-                               double cosLow) const;
-    bool TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const;
+    LineVerdict TestNearPieces(const Line& line, const Point& end, std::int64_t n, const Point& point,
+                               double proximityMetres, double cosLow) const;
+    bool TestLineExactly(const Line& line, const Point& end, std::int64_t n, const Point& point,
+                         double proximityMetres) const;
+    bool TestManyPieceLines(const Point& point, double proximityMetres, double& nearest);
+    bool PiecesCover(const Point& prev, const Point& cur, std::int64_t n, const PieceSpan& span, const Point& point,
+                     double proximityMetres) const;
+    template <typename Index>
+    bool AnyPieceCovers(const Point& prev, const Point& cur, Index n, Index first, Index last, const Point& point,
+                        double proximityMetres) const;
     bool ScanExactly(const Point& point, double proximityMetres);
     bool Covers(const LineVerdict& verdict, const Point& point);
     void RememberCover(double nearestEndSquared, const Point& point);
@@ -164,6 +177,13 @@ private:
     bool Search(const Point& point, double proximityMetres, bool quickTried);
 
     BlockList<Line> lines_;
+    // The lines of more than kMaxPiecesPerLine pieces, by id: too many to
+    // file each piece's cell, so every search asks them where they pass.
+    struct ManyPieceLine {
+        std::uint32_t id;
+        std::int64_t n;
+    };
+    std::vector<ManyPieceLine> manyPieceLines_;
     double maxHalfPieceMetres_ = 0.0;
     bool haveNearPieceLines_ = false;  // lines whose pieces TestNearPieces measures
     double lengthTermsFor_ = -1.0;  // the proximity termsPerMetre_ is for
@@ -333,7 +353,6 @@ private:
         }
     };
     TestedLines tested_;
-    std::vector<std::uint32_t> exactScan_;  // the lines ScanExactly tests, each once
     std::int64_t lastHit_ = -1;
     std::int64_t aheadStep_ = 1;  // +1 or -1: the way the track last moved from line to line
     Point clearAnchor_;

@@ -44,6 +44,20 @@ double DivisionSlack(const Point& prev, const Point& cur)
     return CoordinateSlack(Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng))));
 }
 
+// What bounds the length of a line from above per radian of its angle in
+// the plane scaled by the lower cosine (DistanceUpperBound), for a line of
+// `upperSquared` squared radians in the plane scaled by the upper cosine;
+// infinite beyond the series.
+double UpperFactor(double upperSquared, double cosLow, double cosRatio)
+{
+    if (!(upperSquared <= 1e-4))
+        return HUGE_VAL;
+    return (cosLow > 0.0 ? Max(cosRatio, 1.0) : HUGE_VAL) * (1.0 + upperSquared / 7.0) * kMetresPerRadian *
+           (1.0 + kRelativeSlack);
+}
+
+bool Finite(const Point& p) { return std::isfinite(p.lat) && std::isfinite(p.lng); }
+
 }  // namespace
 
 void RoadGrid::Cosines(double lat1, double lat2, double& low, double& high, double& ratio)
@@ -95,10 +109,11 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     double angle = 0.0;
     double lowFactor = 0.0;
     double highFactor = 0.0;
+    double upperSquared = 0.0;
+    double cosRatio = buildRatio_;
     LineCut cut;
     bool measured = false;
     if (onTheEarth) {
-        double cosRatio = buildRatio_;
         if (!bounded) {
             CosineRange(prev.lat, cur.lat, cosLow, cosHigh);
             cosRatio = cosLow > 0.0 ? cosHigh / cosLow : HUGE_VAL;
@@ -112,11 +127,9 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
         const double y = dLng * kRadiansPerDegree;
         angle = std::sqrt(x * x + y * y * cosLow * cosLow);
         const double widest = Max(Abs(x), Abs(y));
-        const double upperSquared = x * x + y * y * cosHigh * cosHigh;
+        upperSquared = x * x + y * y * cosHigh * cosHigh;
         lowFactor = ShrinkFactor(widest) * kMetresPerRadian * (1.0 - kRelativeSlack);
-        highFactor = upperSquared <= 1e-4 ? (cosLow > 0.0 ? Max(cosRatio, 1.0) : HUGE_VAL) *
-                                                (1.0 + upperSquared / 7.0) * kMetresPerRadian * (1.0 + kRelativeSlack)
-                                          : HUGE_VAL;
+        highFactor = UpperFactor(upperSquared, cosLow, cosRatio);
         // The length term is monotonic in the length: where it is the same
         // for both bounds, it is the same for the exact length.
         if (bounded && proximityMetres > 0) {
@@ -142,22 +155,34 @@ RoadGrid::LineCut RoadGrid::CutLine(const Point& prev, const Point& cur, double 
     }
     if (!measured)
         cut.terms = PieceCountTerms(prev, cur, GreatCircleDistance(cur, prev), proximityMetres);
-    if (!(cut.terms <= kMaxPiecesPerLine) || !onTheEarth)
+    if (!(cut.terms <= kMostPiecesPerLine) || !onTheEarth)
         return cut;
 
     // Each piece spans 1 / count of the line in degrees, to within the
-    // rounding of the division points (`slack` radians either way).
+    // rounding of the division points (`slack` radians either way). A long
+    // line's pieces are bounded by their own angle, where the line's is
+    // beyond the series of DistanceUpperBound.
     const double count = cut.terms + 1.0;
     const double step = angle / count;
     const double slack = DivisionSlack(prev, cur);
-    const double longest = (step + slack) * highFactor + kAbsoluteSlackMetres;
+    double longest = (step + slack) * highFactor + kAbsoluteSlackMetres;
+    if (!(longest < HUGE_VAL)) {
+        // The piece's angle in the plane scaled by the upper cosine, which
+        // needs no lower one.
+        const double piece = std::sqrt(upperSquared) / count + slack;
+        longest = DistanceUpperBound(1.0, piece / kRadiansPerDegree, 0.0);
+    }
     const double shortest = Max(step - slack, 0.0) * lowFactor - kAbsoluteSlackMetres;
     const bool zeroLength = SameBits(prev, cur);
     // Rounded to float from a little above, so never below.
     const auto half = static_cast<float>(zeroLength ? 0.0 : longest * (0.5 + 1e-6));
-    if (bounded && longest <= kLongestBoundedPieceMetres && (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
+    // A line of too many pieces to file lies in no bin, so its pieces may be
+    // as long as they come for TestNearPieces.
+    const bool filed = cut.terms <= kMaxPiecesPerLine;
+    if (filed && bounded && longest <= kLongestBoundedPieceMetres &&
+        (zeroLength || shortest >= kShortestBoundedPieceMetres)) {
         cut.halfPieceMetres = half;
-    } else if (cut.terms >= kLeastNearPieces && longest <= kLongestNearPieceMetres &&
+    } else if (cut.terms >= kLeastNearPieces && (filed ? longest <= kLongestNearPieceMetres : longest < HUGE_VAL) &&
                shortest - slack * kMetresPerRadian >= kShortestNearPieceMetres) {
         // Too short for the bounds, but long enough against the rounding of
         // coordinates this large for TestNearPieces to skip those far off.
@@ -193,9 +218,18 @@ bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetr
     const bool later = CanCutLater(prev, cur, proximityMetres);
     LineCut cut;
     if (!later) {
+        // A piece with a coordinate that is not finite is no distance from
+        // anything: such a line covers no point, however it is cut.
+        if (!Finite(prev) || !Finite(cur))
+            return true;
         cut = CutLine(prev, cur, proximityMetres);
-        if (!(cut.terms <= kMaxPiecesPerLine))
-            return false;
+        if (!(cut.terms <= kMaxPiecesPerLine)) {
+            if (proximityMetres > 0 && proximityMetres < kLeastProximityMetres)
+                return false;
+            const double largest = Max(Max(Abs(prev.lat), Abs(cur.lat)), Max(Abs(prev.lng), Abs(cur.lng)));
+            if (!(cut.terms <= kMostPiecesPerLine && largest <= kLargestCutCoordinate / 2))
+                return true;  // see kMostPiecesPerLine
+        }
     }
 
     if (finished_)
@@ -213,21 +247,30 @@ bool RoadGrid::AddLine(const Point& prev, const Point& cur, double proximityMetr
         if (firstUncut_ == SIZE_MAX)  // ids only grow
             firstUncut_ = id;
         uncutProximity_ = proximityMetres;
+    } else if (!(cut.terms <= kMaxPiecesPerLine)) {
+        line.n = kManyPieces;
+        line.halfPieceMetres = cut.halfPieceMetres < 0.0f ? cut.halfPieceMetres : kExactOnly;
+        manyPieceLines_.push_back({id, static_cast<std::int64_t>(cut.terms)});
+        lines_.Append().start = cur;
+        return true;
     } else {
-        StoreCut(line, cut);
+        StoreCut(line, cut, prev, cur);
     }
     lines_.Append().start = cur;  // the road's end until a line continues it
     NoteLine(id, prev, cur);
     return true;
 }
 
-void RoadGrid::StoreCut(Line& line, const LineCut& cut)
+void RoadGrid::StoreCut(Line& line, const LineCut& cut, const Point& prev, const Point& cur)
 {
     line.n = static_cast<std::int32_t>(cut.terms);
     line.halfPieceMetres = cut.halfPieceMetres;
-    if (!line.ExactOnly())
-        maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, line.HalfPiece());
-    if (line.MeasuredExactly() && !line.ExactOnly())
+    if (line.ExactOnly())
+        return;
+    maxHalfPieceMetres_ = Max(maxHalfPieceMetres_, line.HalfPiece());
+    // Only those in the bins widen what a search looks at; the others lie
+    // in the exact lists of their cells.
+    if (line.MeasuredExactly() && Bounded(prev) && Bounded(cur))
         haveNearPieceLines_ = true;
 }
 
@@ -235,7 +278,7 @@ const RoadGrid::Line& RoadGrid::CutIfUncut(std::uint32_t id)
 {
     Line& line = lines_[id];
     if (line.WaitsToBeCut())
-        StoreCut(line, CutLine(line.start, EndOf(id), uncutProximity_));
+        StoreCut(line, CutLine(line.start, EndOf(id), uncutProximity_), line.start, EndOf(id));
     return line;
 }
 
@@ -553,6 +596,9 @@ RoadGrid::PieceLists RoadGrid::Pieces() const
         const Line& line = lines_[i];
         // A line not cut yet: its count by PieceCountTerms itself, which
         // CutLine's bounds always agree with.
+        // Lines of too many pieces to file are not among them.
+        if (line.n == kManyPieces)
+            continue;
         const long n = !line.WaitsToBeCut() ? line.n
                                          : static_cast<long>(PieceCountTerms(line.start, EndOf(i),
                                                                              GreatCircleDistance(EndOf(i), line.start),

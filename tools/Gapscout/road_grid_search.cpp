@@ -15,7 +15,6 @@ using namespace grid_cells;
 namespace {
 
 // Beyond this the bounds would reach past their latitude band.
-constexpr double kBoundedProximityMetres = 1000.0;
 constexpr double kBoundedReachMetres = 2500.0;
 // How far beyond the proximity a scan looks, so that the points after it
 // can be found uncovered without a scan of their own.
@@ -72,21 +71,40 @@ void RoadGrid::RefreshCandidates(const CellKey& base)
 // exactly. Where the bounds of distance_bounds.h do not serve the point,
 // those of NearPieceReach still do while it lies within the latitudes the
 // cosines bound.
-bool RoadGrid::TestLineExactly(const Line& line, const Point& end, const Point& point, double proximityMetres) const
+bool RoadGrid::TestLineExactly(const Line& line, const Point& end, std::int64_t n, const Point& point,
+                               double proximityMetres) const
 {
     if (!line.ExactOnly() && Abs(point.lat) <= 90.0) {
         double cosLow = 0.0;
         double cosHigh = 1.0;
         CosineRange(point.lat, Abs(line.start.lat) > Abs(end.lat) ? line.start.lat : end.lat, cosLow, cosHigh);
-        return TestNearPieces(line, end, point, proximityMetres, cosLow).covered;
+        return TestNearPieces(line, end, n, point, proximityMetres, cosLow).covered;
     }
-    const PieceSpan span = PiecesFiledNear(line.start, end, line.n, candidates_.base);
-    for (long j = span.first; j <= span.last; ++j) {
-        const Segment piece = PieceOf(line.start, end, line.n, j);
+    return PiecesCover(line.start, end, n, PiecesFiledNear(line.start, end, n, candidates_.base), point,
+                       proximityMetres);
+}
+
+template <typename Index>
+bool RoadGrid::AnyPieceCovers(const Point& prev, const Point& cur, Index n, Index first, Index last,
+                              const Point& point, double proximityMetres) const
+{
+    for (Index j = first; j <= last; ++j) {
+        const Segment piece = PieceOf(prev, cur, n, j);
         if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres)
             return true;
     }
     return false;
+}
+
+// True when a piece of the span filed in a candidate cell lies nearer than
+// the proximity.
+bool RoadGrid::PiecesCover(const Point& prev, const Point& cur, std::int64_t n, const PieceSpan& span,
+                           const Point& point, double proximityMetres) const
+{
+    if (n <= static_cast<std::int64_t>(kMaxPiecesPerLine))
+        return AnyPieceCovers<long>(prev, cur, static_cast<long>(n), static_cast<long>(span.first),
+                                    static_cast<long>(span.last), point, proximityMetres);
+    return AnyPieceCovers<std::int64_t>(prev, cur, n, span.first, span.last, point, proximityMetres);
 }
 
 // The pieces of a line that may cover the point, measured exactly: those
@@ -97,12 +115,11 @@ bool RoadGrid::TestLineExactly(const Line& line, const Point& end, const Point& 
 // large; a share of the line's length in that plane is a share of its
 // pieces. With the band's cosines, the parts of the line outside the band
 // lie farther than kFarMetres, and so beyond the reach too.
-RoadGrid::LineVerdict RoadGrid::TestNearPieces(const Line& line, const Point& end, const Point& point,
-                                               double proximityMetres, double cosLow) const
+RoadGrid::LineVerdict RoadGrid::TestNearPieces(const Line& line, const Point& end, std::int64_t n,
+                                               const Point& point, double proximityMetres, double cosLow) const
 {
     const Point& prev = line.start;
     const Point& cur = end;
-    const long n = line.n;
     LineVerdict verdict;
     const double ax = (prev.lat - point.lat) * kRadiansPerDegree;
     const double aLng = (prev.lng - point.lng) * kRadiansPerDegree;
@@ -133,15 +150,10 @@ RoadGrid::LineVerdict RoadGrid::TestNearPieces(const Line& line, const Point& en
         const double to = std::ceil((t + share) * count) + 1.0;
         if (!(from <= static_cast<double>(n) && to >= 0.0))
             return verdict;
-        span = span.Within({from > 0.0 ? static_cast<long>(from) : 0, to < count ? static_cast<long>(to) : n});
+        span = span.Within(
+            {from > 0.0 ? static_cast<std::int64_t>(from) : 0, to < count ? static_cast<std::int64_t>(to) : n});
     }
-    for (long j = span.first; j <= span.last; ++j) {
-        const Segment piece = PieceOf(prev, cur, n, j);
-        if (candidates_.Contains(CellOf(piece.a)) && SegmentDistance(piece, point) < proximityMetres) {
-            verdict.covered = true;
-            return verdict;
-        }
-    }
+    verdict.covered = PiecesCover(prev, cur, n, span, point, proximityMetres);
     return verdict;
 }
 
@@ -174,7 +186,7 @@ RoadGrid::LineVerdict RoadGrid::TestLine(const Line& line, const Point& end, con
                                          double proximityMetres) const
 {
     if (line.MeasuredExactly())
-        return TestNearPieces(line, end, point, proximityMetres, band_.cosLow);
+        return TestNearPieces(line, end, line.n, point, proximityMetres, band_.cosLow);
     const Point& prev = line.start;
     const Point& cur = end;
     LineVerdict verdict;
@@ -365,23 +377,42 @@ void RoadGrid::TestedLines::Next()
     }
 }
 
-// Every line of the candidate cells, each once: a line of many pieces may be
-// filed in all of a cell's bins, and each test measures all its pieces.
+// Every line of the candidate cells, each once as far as the marks tell: a
+// line of many pieces may be filed in all of a cell's bins, and each test
+// measures the pieces near the point. Most points are covered by one of the
+// first lines at a proximity this large, so the lists are walked, not
+// gathered first.
 bool RoadGrid::ScanExactly(const Point& point, double proximityMetres)
 {
-    exactScan_.clear();
+    tested_.Next();
     for (const std::int64_t cell : candidates_.cells) {
         if (cell < 0)
             continue;
         const size_t firstList = static_cast<size_t>(cell) * kListsPerCell;
-        exactScan_.insert(exactScan_.end(), members_.begin() + offsets_[firstList],
-                          members_.begin() + offsets_[firstList + kListsPerCell]);
+        for (std::uint32_t i = offsets_[firstList]; i < offsets_[firstList + kListsPerCell]; ++i) {
+            const std::uint32_t id = members_[i];
+            if (tested_.Insert(id) && TestLineExactly(lines_[id], EndOf(id), lines_[id].n, point, proximityMetres))
+                return true;
+        }
     }
-    std::sort(exactScan_.begin(), exactScan_.end());
-    exactScan_.erase(std::unique(exactScan_.begin(), exactScan_.end()), exactScan_.end());
-    for (const std::uint32_t id : exactScan_)
-        if (TestLineExactly(lines_[id], EndOf(id), point, proximityMetres))
+    double nearest = 0.0;
+    return TestManyPieceLines(point, proximityMetres, nearest);
+}
+
+// Each line of too many pieces to file that has pieces in the candidate
+// cells; `nearest` drops to nothing where one has.
+bool RoadGrid::TestManyPieceLines(const Point& point, double proximityMetres, double& nearest)
+{
+    for (const ManyPieceLine& many : manyPieceLines_) {
+        const Line& line = lines_[many.id];
+        if (PiecesFiledNear(line.start, EndOf(many.id), many.n, candidates_.base).Empty())
+            continue;
+        if (TestLineExactly(line, EndOf(many.id), many.n, point, proximityMetres)) {
+            NoteHit(many.id);
             return true;
+        }
+        nearest = -HUGE_VAL;
+    }
     return false;
 }
 
@@ -400,22 +431,26 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
         if (!haveCandidates_ || base != candidates_.base)
             RefreshCandidates(base);
 
-        const bool bounded = Bounded(point) && proximityMetres <= kBoundedProximityMetres;
-        if (bounded && (!bandValid_ || !(Abs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees))) {
+        // How far around the point a piece can cover it from. A piece that
+        // TestNearPieces measures covers only with an end within
+        // NearPieceReach: a bin beyond holds its first end, and so both,
+        // farther than that.
+        double needed = proximityMetres + 3.0 * maxHalfPieceMetres_ + 1e-3;
+        if (haveNearPieceLines_)
+            needed = Max(needed, 3.0 * proximityMetres + 6.0 * maxHalfPieceMetres_ + 1e-3);
+        const bool bounded = Bounded(point) && needed <= kBoundedReachMetres;
+        if (!bounded)
+            return ScanExactly(point, proximityMetres);
+        if (!bandValid_ || !(Abs(point.lat - band_.reference) <= LatitudeBand::kCentreDegrees)) {
             band_ = LatitudeBand::Around(point.lat);
             bandValid_ = true;
             coverReuseSquared_ = -1.0;
             ForgetPlanes();
         }
+        // And a little beyond, so that the points after it can be found
+        // uncovered without a scan of their own, as far as the band allows.
         const double clearance = Max(kClearanceMetres, proximityMetres * kClearanceShare);
-        reach_ = proximityMetres + 3.0 * maxHalfPieceMetres_ + clearance + 1e-3;
-        // A piece that TestNearPieces measures covers only with an end
-        // within NearPieceReach: a bin beyond holds its first end, and so
-        // both, farther than that.
-        if (haveNearPieceLines_)
-            reach_ = Max(reach_, 3.0 * proximityMetres + 6.0 * maxHalfPieceMetres_ + clearance + 1e-3);
-        if (!bounded || reach_ > kBoundedReachMetres)
-            return ScanExactly(point, proximityMetres);
+        reach_ = Min(needed + clearance, Max(needed, kBoundedReachMetres));
 
         SetThresholds(proximityMetres);
         quickFor_ = proximityMetres;
@@ -532,13 +567,15 @@ bool RoadGrid::Search(const Point& point, double proximityMetres, bool quickTrie
             const std::uint32_t id = members_[i];
             if (!tested_.Insert(id))
                 continue;
-            if (TestLineExactly(lines_[id], EndOf(id), point, proximityMetres)) {
+            if (TestLineExactly(lines_[id], EndOf(id), lines_[id].n, point, proximityMetres)) {
                 NoteHit(id);
                 return true;
             }
             nearest = -HUGE_VAL;
         }
     }
+    if (!manyPieceLines_.empty() && TestManyPieceLines(point, proximityMetres, nearest))
+        return true;
     clearAnchor_ = point;
     clearMetres_ = nearest;
     return false;

@@ -15,8 +15,24 @@ namespace trackmap {
 
 constexpr double kCellsPerDegree = 200;
 
-// A line cut into more pieces than this is refused.
+// A line of more pieces than this is not filed in the grid's cells: a point
+// near it measures the pieces where it lies instead.
 constexpr double kMaxPiecesPerLine = 1 << 24;
+
+// Up to here a piece number, n + 1 and n + 1 - i are exact as doubles, as
+// the division points need them. A line of more pieces than
+// kMaxPiecesPerLine is filed only up to this many, and with coordinates up
+// to half kLargestCutCoordinate, where the cells of its division points can
+// be worked out without deriving them all (PiecesFiledNear): ends 2.2e13
+// degrees apart, or coordinates beyond 5e289 degrees, lie far outside
+// anything a map holds.
+constexpr double kMostPiecesPerLine = 4503599627370496.0;  // 2^52
+constexpr double kLargestCutCoordinate = 1e290;
+
+// The least positive proximity a run accepts. A line is cut into pieces of
+// an eighth to a quarter of the proximity; below this they come near the
+// micrometre to which the finder's distance bounds hold.
+constexpr double kLeastProximityMetres = 1e-4;
 
 // The coordinate x 200 truncated toward zero. Coordinates far outside the
 // earth's range share the outermost cells instead of overflowing; the top
@@ -55,7 +71,7 @@ inline CellKey BaseCellOf(const Point& point)
 // The greater of the cell term (no piece spans a cell step on either axis)
 // and the length term (every piece shorter than about a quarter of the
 // proximity), both truncated toward zero, as a double: the caller refuses
-// anything above kMaxPiecesPerLine, NaN included. `length` is the great-circle
+// more than kMaxPiecesPerLine, NaN included, as it must. `length` is the great-circle
 // distance between the two ends.
 inline double CellCountTerm(const Point& prev, const Point& cur)
 {
@@ -71,8 +87,12 @@ inline double PieceCountTerms(const Point& prev, const Point& cur, double length
 }
 
 // Division point i of a line cut into n + 1 pieces:
-// (prev x (n + 1 - i) + cur x i) / (n + 1), linear in degrees.
-inline Point DivisionPoint(const Point& prev, const Point& cur, long n, long i)
+// (prev x (n + 1 - i) + cur x i) / (n + 1), linear in degrees. For any
+// integer type that holds n + 1: the 32-bit build converts a 64-bit integer
+// to a double through memory, so lines of the grid's piece counts take
+// `long`, and only those of more std::int64_t.
+template <typename Index>
+inline Point DivisionPoint(const Point& prev, const Point& cur, Index n, Index i)
 {
     const double total = static_cast<double>(n + 1);
     const double before = static_cast<double>(n + 1 - i);
@@ -81,7 +101,8 @@ inline Point DivisionPoint(const Point& prev, const Point& cur, long n, long i)
 }
 
 // Piece j (0 to n) of the line from prev to cur.
-inline Segment PieceOf(const Point& prev, const Point& cur, long n, long j)
+template <typename Index>
+inline Segment PieceOf(const Point& prev, const Point& cur, Index n, Index j)
 {
     if (n <= 0)
         return MakeSegment(cur, prev);
