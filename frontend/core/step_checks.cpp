@@ -17,11 +17,17 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Empty, or ending in a separator or a drive: a folder, to which a name
+// can be added as it stands.
+bool EndsAtFolder(const std::string& name)
+{
+    return name.empty() || IsSeparator(name.back()) || name.back() == ':';
+}
+
 // A name that a "del" takes for a whole folder or for a set of files.
 bool NamesNoSingleFile(const std::string& name)
 {
-    return name.empty() || IsSeparator(name.back()) || name.back() == ':' ||
-           name.find_first_of("*?") != std::string::npos;
+    return EndsAtFolder(name) || name.find_first_of("*?") != std::string::npos;
 }
 
 bool IsAbsolute(const std::string& name)
@@ -60,7 +66,7 @@ std::string_view NamePart(std::string_view name)
 // A folder field with a separator after it, so that names can follow.
 std::string WithSeparator(const std::string& folder)
 {
-    return folder.empty() || IsSeparator(folder.back()) || folder.back() == ':' ? folder : folder + "/";
+    return EndsAtFolder(folder) ? folder : folder + "/";
 }
 
 // What the piece writer names a piece: the name start, the piece's number

@@ -27,21 +27,10 @@ bool AddedPointsWouldMove(const std::wstring& modified)
     return true;
 }
 
-// What the file to append to was before the run.
-struct Before {
-    explicit Before(const std::wstring& name) : length(FileLength(name)), existed(KindOfPath(name) != PathKind::Missing)
-    {
-    }
-    std::optional<std::uint64_t> length;
-    bool existed;
-};
-
-// A file the run made is removed; one it cannot tell the length of is not.
-bool TakeBack(const std::wstring& modified, const Before& before)
+// A file the run made (it had no length before) is removed.
+bool TakeBack(const std::wstring& modified, const std::optional<std::uint64_t>& lengthBefore)
 {
-    if (before.length)
-        return TruncateFile(modified, *before.length);
-    return !before.existed && RemoveFile(modified);
+    return lengthBefore ? TruncateFile(modified, *lengthBefore) : RemoveFile(modified);
 }
 
 int Run(int argc, wchar_t** argv)
@@ -58,7 +47,7 @@ int Run(int argc, wchar_t** argv)
     if (OutputIsAnInput(modified, {added}) || !KnownOutput(modified) || AddedPointsWouldMove(modified)
         || !SourceFileOpens(added))
         return kExitFailure;
-    const Before before(modified);
+    const std::optional<std::uint64_t> lengthBefore = FileLength(modified);
     RunOutcome outcome;
     bool written = false;
     {
@@ -71,7 +60,7 @@ int Run(int argc, wchar_t** argv)
     // Points of an added file read only in part would be in twice once the
     // user appends it whole, and a line cut by a full disk reads as a point:
     // the file is taken back to what it was.
-    if (written && outcome.ExitCode() != 0 && !TakeBack(modified, before) && !AnOutputFileFailed())
+    if (written && outcome.ExitCode() != 0 && !TakeBack(modified, lengthBefore) && !AnOutputFileFailed())
         WideOut() << L"Cannot write file " << modified << L"\n";
     return outcome.ExitCode();
 }

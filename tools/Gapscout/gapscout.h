@@ -30,13 +30,10 @@ public:
     using CellKey = std::pair<std::int32_t, std::int32_t>;
     using Grid = RoadGrid::PieceLists;
 
-    // The least positive proximity a run accepts. A line is cut into pieces
-    // of an eighth to a quarter of the proximity; below this they come near
-    // the micrometre to which the finder's distance bounds hold, and each
-    // track point would have to measure every piece of every line near it,
-    // millions of them, for hours. Zero and below cover nothing, quickly.
-    // Below it a line of more than kMaxPiecesPerLine pieces is refused
-    // (std::length_error).
+    // The least positive proximity a run accepts (see road_pieces.h): below
+    // it each track point would measure millions of pieces, for hours. Zero
+    // and below cover nothing, quickly. Below it a line of more than
+    // kMaxPiecesPerLine pieces is refused (std::length_error).
     static constexpr double kLeastProximityMetres = trackmap::kLeastProximityMetres;
     static bool ProximityTooSmall(double proximityMetres)
     {
@@ -45,6 +42,9 @@ public:
 
     // Borrows `output`, which must outlive the finder.
     explicit CGapscout(ITrackAcceptor* output);
+
+    // For an output made once the map is read.
+    void SetOutput(ITrackAcceptor* outputTrack) { output = outputTrack; }
 
     bool AcceptBox(const Rect& box) override;
     void AddPoint(const Point& point) override;

@@ -17,15 +17,6 @@ constexpr int kTrackColour = 32767;
 constexpr double kTailNotGiven = -1.0;
 constexpr double kDefaultTailPerProximity = 4.0;
 
-// The finder's output, made only once the map is read: the finder is made
-// before, to file the map.
-struct TrackRelay : ITrackAcceptor {
-    void BeginTrack(int type, const char* label, double speed) override { target->BeginTrack(type, label, speed); }
-    void AddPoint(const Point& point, double time) override { target->AddPoint(point, time); }
-
-    ITrackAcceptor* target = nullptr;
-};
-
 int Gapscout(int argc, wchar_t** argv)
 {
     double tail = kTailNotGiven;
@@ -54,10 +45,9 @@ int Gapscout(int argc, wchar_t** argv)
     // made: a run that cannot read them leaves the stretches of an earlier
     // run where they are.
     RunOutcome outcome;
-    TrackRelay toOutput;
     std::unique_ptr<ITrackAcceptor> output;
     {
-        CGapscout finder(&toOutput);
+        CGapscout finder(nullptr);
         finder.tail = tail;
         // Every road missing from a map not read whole would come out as a
         // new one.
@@ -70,7 +60,7 @@ int Gapscout(int argc, wchar_t** argv)
         OutputState outputState = OutputState::Open;
         output = CreateTrackWriter(argv[3], kTrackColour, &outputState);
         outcome.Output(outputState);
-        toOutput.target = output.get();
+        finder.SetOutput(output.get());
         outcome.Input(ReadTrackFile(argv[2], finder));
         // The end of input: a stretch still open goes out as at a segment break.
         finder.BeginTrack(0, "", 0.0);

@@ -594,11 +594,11 @@ RoadGrid::PieceLists RoadGrid::Pieces() const
     PieceLists lists;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
-        // A line not cut yet: its count by PieceCountTerms itself, which
-        // CutLine's bounds always agree with.
         // Lines of too many pieces to file are not among them.
         if (line.n == kManyPieces)
             continue;
+        // A line not cut yet: its count by PieceCountTerms itself, which
+        // CutLine's bounds always agree with.
         const long n = !line.WaitsToBeCut() ? line.n
                                          : static_cast<long>(PieceCountTerms(line.start, EndOf(i),
                                                                              GreatCircleDistance(EndOf(i), line.start),
